@@ -1,0 +1,376 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/HttpClient.h"
+#include "platform/core/Log.h"
+#include "platform/core/Rendering.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+    // Tear down in a defined order: every object gets its OnDisable/OnDestroy.
+    for (auto& o : objects_)
+        if (!o->transform_.parent()) Destroy(o.get());
+    FlushDestroyed();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+World* World::Current() { return gCurrent; }
+
+void World::Frame(float realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    time_.frameCount++;
+    time_.realtimeSinceStartup += realSeconds;
+    time_.unscaledDeltaTime = std::min(realSeconds, time_.maximumDeltaTime);
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    float scaled = time_.unscaledDeltaTime * time_.timeScale;
+
+    // 1. Input, and systems that must see the frame before any game code.
+    input_.BeginFrame();
+    RunPhase(FramePhase::BeginFrame);
+    if (services_.http) services_.http->Poll();
+
+    // 2. Components created since the last frame get Start before any of their steps.
+    StartPending();
+
+    // 3. Fixed steps: FixedUpdate, the simulation, then its contact events.
+    fixedAccumulator_ += scaled;
+    double frameEnd = time_.time + scaled;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime - 1e-9 && time_.timeScale > 0) {
+        FixedStep();
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+    }
+    time_.time = frameEnd;
+    time_.deltaTime = scaled;
+
+    // 4. Every frame.
+    StartPending();
+    ForEachActive([](Component* c) { c->Update(); });
+
+    // 5. Due timed calls, then routines whose wait is over.
+    RunTimers();
+    RunRoutines();
+
+    // 6. Animation, 7. late steps.
+    RunPhase(FramePhase::Animation);
+    ForEachActive([](Component* c) { c->LateUpdate(); });
+
+    // 8. Deferred destroys, then a requested scene load.
+    FlushDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string next;
+        next.swap(pendingScene_);
+        LoadSceneImmediate(next);
+    }
+    CompactComponents();
+    RunPhase(FramePhase::EndFrame);
+
+    // 9. Render.
+    RunPhase(FramePhase::Render);
+    if (services_.renderer) services_.renderer->Render(*this);
+}
+
+void World::FixedStep() {
+    float savedDelta = time_.deltaTime;
+    time_.inFixedStep = true;
+    time_.fixedTime += time_.fixedDeltaTime;
+    double savedTime = time_.time;
+    time_.time = time_.fixedTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    ForEachActive([](Component* c) { c->FixedUpdate(); });
+    RunPhase(FramePhase::PhysicsStep);
+    RunPhase(FramePhase::PhysicsEvents);
+    time_.time = savedTime;
+    time_.deltaTime = savedDelta;
+    time_.inFixedStep = false;
+}
+
+template <typename F> void World::ForEachActive(F&& f) {
+    if (orderDirty_) {
+        std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
+            int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
+            return oa < ob;
+        });
+        orderDirty_ = false;
+    }
+    // Index loop: components added during the walk run from the next phase on.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+    }
+}
+
+void World::StartPending() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunPhase(FramePhase phase) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto fn = list[i].fn;  // a hook may remove itself
+        if (fn) fn();
+    }
+}
+
+int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void World::RemovePhaseHook(int id) {
+    for (auto& list : hooks_)
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }), list.end());
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) o->transform()->SetParent(parent, false);
+    return o;
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_) return;
+    obj->destroyed_ = true;
+    destroyPending_ = true;
+    for (Transform* c : obj->transform_.children_) Destroy(c->gameObject());
+}
+
+void World::DestroyNow(GameObject* obj) {
+    // Disable first (children before parents see their own), then destroy.
+    for (auto& c : obj->components_) {
+        if (c->enabledCalled_) DeliverDisable(c.get());
+    }
+    for (auto& c : obj->components_) {
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+        }
+        CancelTimers(c.get(), {}, true);
+        StopRoutines(c.get());
+    }
+}
+
+void World::FlushDestroyed() {
+    // Components removed one by one are freed here too.
+    while (destroyPending_) {
+        destroyPending_ = false;
+        std::vector<GameObject*> doomed;
+        for (auto& o : objects_)
+            if (o->destroyed_) doomed.push_back(o.get());
+        for (GameObject* o : doomed) {
+            o->activeInHierarchy_ = false;
+            DestroyNow(o);
+        }
+        for (GameObject* o : doomed) {
+            if (Transform* p = o->transform_.parent_) {
+                auto& sib = p->children_;
+                sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
+            }
+            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+        }
+        for (auto& c : components_)
+            if (c && c->destroyed_) c = nullptr;
+        componentsDirty_ = true;
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+                       objects_.end());
+    }
+    // Components removed with RemoveComponent on live objects.
+    for (auto& o : objects_) {
+        auto& cs = o->components_;
+        if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; })) {
+            for (auto& c : components_)
+                if (c && c->destroyed_ && c->gameObject_ == o.get()) c = nullptr;
+            for (auto& c : cs)
+                if (c->destroyed_) StopRoutines(c.get());
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
+            componentsDirty_ = true;
+        }
+    }
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty_) return;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentsDirty_ = false;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || o->transform_.parent() || o->name() != root) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && !o->transform_.parent()) out.push_back(o.get());
+    return out;
+}
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build) { scenes_[std::move(name)] = std::move(build); }
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::LoadScene(std::string name) {
+    if (!HasScene(name)) {
+        LOGE("World") << "no scene named '" << name << "'";
+        return;
+    }
+    pendingScene_ = std::move(name);
+}
+
+void World::LoadSceneImmediate(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        LOGE("World") << "no scene named '" << name << "'";
+        return;
+    }
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && !o->dontDestroy_) Destroy(o.get());
+    FlushDestroyed();
+    CompactComponents();
+    activeScene_ = name;
+    LOGI("World") << "scene " << name;
+    auto build = it->second;  // the build may register scenes
+    build(*this);
+}
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    if (c->ExecutionOrder() != 0) orderDirty_ = true;
+}
+
+void World::DeliverDisable(Component* c) {
+    c->enabledCalled_ = false;
+    StopRoutines(c);
+    c->OnDisable();
+}
+
+void World::AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn) {
+    if (!fn || !owner || owner->destroyed_) return;
+    timers_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delay), rate, std::move(fn), timerSeq_++});
+}
+
+void World::CancelTimers(const Component* owner, std::string_view name, bool all) {
+    for (auto& t : timers_)
+        if (t.owner == owner && (all || t.name == name)) t.dead = true;
+}
+
+bool World::HasTimer(const Component* owner, std::string_view name, bool any) const {
+    for (const auto& t : timers_)
+        if (!t.dead && t.owner == owner && (any || t.name == name)) return true;
+    return false;
+}
+
+void World::RunTimers() {
+    double now = time_.time;
+    // Fire in due order; calls added while firing wait for a later frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < timers_.size(); ++i)
+        if (!timers_[i].dead && timers_[i].due <= now + 1e-9) due.push_back(i);
+    std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+        if (timers_[a].due != timers_[b].due) return timers_[a].due < timers_[b].due;
+        return timers_[a].seq < timers_[b].seq;
+    });
+    std::vector<uint64_t> seqs;
+    for (size_t i : due) seqs.push_back(timers_[i].seq);
+    for (uint64_t seq : seqs) {
+        auto it = std::find_if(timers_.begin(), timers_.end(), [seq](const Timer& t) { return t.seq == seq; });
+        if (it == timers_.end() || it->dead) continue;
+        std::function<void()> fn = it->fn;
+        if (it->rate > 0) {
+            it->due += it->rate;
+            if (it->due <= now) it->due = now + it->rate;
+        } else {
+            it->dead = true;
+        }
+        fn();
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
+}
+
+int World::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.Valid() || !owner || !owner->isActiveAndEnabled()) return 0;
+    auto state = std::make_unique<RoutineState>();
+    Routine::Handle h = routine.Release();
+    h.promise().root = state.get();
+    state->leaf = h;
+    RoutineState* raw = state.get();
+    int id = nextRoutineId_++;
+    routines_.push_back({owner, id, h, std::move(state)});
+    // Runs at once up to its first wait.
+    raw->leaf.resume();
+    if (raw->done) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
+        if (it != routines_.end()) {
+            it->handle.destroy();
+            routines_.erase(it);
+        }
+        return 0;
+    }
+    return id;
+}
+
+void World::StopRoutine(const Component* owner, int id) {
+    for (auto& r : routines_)
+        if (r.owner == owner && r.id == id && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void World::StopRoutines(const Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void World::RunRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& r = routines_[i];
+        if (!r.handle || r.state->done) continue;
+        if (!r.state->ready || !r.state->ready()) continue;
+        r.state->ready = nullptr;
+        std::coroutine_handle<> leaf = r.state->leaf;
+        RoutineState* st = r.state.get();
+        leaf.resume();  // may start routines (push_back): do not touch `r` after this
+        (void)st;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](RoutineEntry& r) {
+                                       if (r.handle && r.state->done) {
+                                           r.handle.destroy();
+                                           r.handle = {};
+                                       }
+                                       return !r.handle;
+                                   }),
+                    routines_.end());
+}
+
+} // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+// The world runs the frame. It owns every scene object, the clocks, the timed calls and
+// routines, the scene list and the platform services, and spells out the order of a frame in
+// Frame(). Tests drive it with fixed frame lengths; the window drives it with measured ones.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class KeyValueStore;
+class Clock;
+class HttpClient;
+class AudioSystem;
+class Renderer;
+class TextRasterizer;
+
+// The platform back ends the game reaches through the world. Every pointer is set: the app
+// fills in real back ends, tests and the headless runner the null ones they need.
+struct PlatformServices {
+    KeyValueStore* store = nullptr;
+    Clock* clock = nullptr;
+    HttpClient* http = nullptr;
+    AudioSystem* audio = nullptr;
+    Renderer* renderer = nullptr;
+    TextRasterizer* text = nullptr;
+    std::string dataDir;
+    std::string contentDir;
+};
+
+// Hooks that back ends and systems register to run at fixed points of the frame.
+enum class FramePhase {
+    BeginFrame,      // after input, before anything else
+    PhysicsStep,     // once per fixed step, after FixedUpdate: step the simulation
+    PhysicsEvents,   // once per fixed step, after the simulation: deliver contacts
+    Animation,       // after Update, timed calls and routines
+    EndFrame,        // after LateUpdate and deferred destroys
+    Render,          // last
+    Count
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game's static helpers reach (the last one constructed and still alive).
+    static World* Current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    PlatformServices& services() { return services_; }
+
+    // One frame of `realSeconds` of wall time: input, fixed steps (FixedUpdate, physics,
+    // contacts), Start for new components, Update, timed calls and routines, animation,
+    // LateUpdate, deferred destroys and scene loads, render.
+    void Frame(float realSeconds);
+    // Runs only the fixed-step channel once, for tests that drive physics directly.
+    void FixedStep();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks the object and its descendants; they go at the end of the frame.
+    void Destroy(GameObject* obj);
+    // Removes everything marked now (the frame does this itself at its end).
+    void FlushDestroyed();
+    // A root object by name, or a path from a root ("Canvas/PageMenu/Play").
+    GameObject* Find(std::string_view path) const;
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+
+    // Scenes are built in code: a name and the function that creates its objects.
+    void RegisterScene(std::string name, std::function<void(World&)> build);
+    bool HasScene(std::string_view name) const;
+    // Loads at the end of this frame: every object not kept by DontDestroyOnLoad goes, then
+    // the scene's build function runs. An unknown name is logged and ignored.
+    void LoadScene(std::string name);
+    // Loads now (start-up and tests).
+    void LoadSceneImmediate(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // A hook runs at its phase every frame (or every fixed step) until the id is removed.
+    int AddPhaseHook(FramePhase phase, std::function<void()> fn);
+    void RemovePhaseHook(int id);
+
+    // Internal bookkeeping used by Component and GameObject.
+    void RegisterComponent(Component* c);
+    void AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn);
+    void CancelTimers(const Component* owner, std::string_view name, bool all);
+    bool HasTimer(const Component* owner, std::string_view name, bool any) const;
+    int StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const Component* owner, int id);
+    void StopRoutines(const Component* owner);
+
+    // Delivered by the physics back end during its event phase.
+    void DeliverDisable(Component* c);
+
+private:
+    struct Timer {
+        Component* owner;
+        std::string name;
+        double due;
+        float rate;  // <= 0: once
+        std::function<void()> fn;
+        uint64_t seq;
+        bool dead = false;
+    };
+    struct RoutineEntry {
+        Component* owner;
+        int id;
+        Routine::Handle handle;
+        std::unique_ptr<RoutineState> state;
+    };
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+
+    void RunPhase(FramePhase phase);
+    void StartPending();
+    void RunTimers();
+    void RunRoutines();
+    void DestroyNow(GameObject* obj);
+    void CompactComponents();
+    template <typename F> void ForEachActive(F&& f);
+
+    Time time_;
+    Input input_;
+    PlatformServices services_;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // in execution order; nulls compacted at frame end
+    bool componentsDirty_ = false;
+    bool orderDirty_ = false;
+    std::vector<Timer> timers_;
+    uint64_t timerSeq_ = 0;
+    std::vector<RoutineEntry> routines_;
+    int nextRoutineId_ = 1;
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    int nextHookId_ = 1;
+    bool destroyPending_ = false;
+
+    std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    World* previousCurrent_ = nullptr;
+};
+
+} // namespace engine
