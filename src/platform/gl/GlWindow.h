@@ -1,0 +1,71 @@
+#pragma once
+// The desktop window: an SDL window with an OpenGL 3.3 core (or, on request, OpenGL ES 3.0)
+// context, vsync, resizing and a fullscreen toggle. It turns the windowing system's events into
+// the game's input (mouse as pointer 0, fingers as pointers 1 and up, a few keys), mapped through
+// the letterboxed game area, and reports focus loss and close requests through callbacks.
+// Works with a real display, under Xvfb and with SDL_VIDEODRIVER=offscreen.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Input.h"
+#include "platform/gl/Letterbox.h"
+
+namespace engine {
+
+struct GlWindowOptions {
+    std::string title = "Lane Dash";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool hidden = false;  // tests and benchmarks render without showing anything
+    bool vsync = true;
+    // Ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3 core (LANEDASH_GLES=1 does the same).
+    bool gles = false;
+};
+
+class GlWindow {
+public:
+    GlWindow();
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Creates the window and its context and makes the context current. False (logged) when
+    // the video system, the window or the context cannot be had; the object is then unusable.
+    bool Open(const GlWindowOptions& options);
+    bool IsOpen() const;
+    void Close();
+
+    // Drains the windowing system's events into `input` and fires the callbacks. Also keeps
+    // the input's screen size equal to the game area.
+    void PumpEvents(Input& input);
+    void SwapBuffers();
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    bool IsGles() const;
+
+    // Drawable size in pixels (larger than the window size on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    Letterbox letterbox() const;
+
+    // The game goes to the background, as a phone app would: raised on focus loss unless
+    // `pauseOnFocusLoss` is off (automated runs keep playing).
+    std::function<void()> onFocusLost;
+    std::function<void()> onFocusGained;
+    bool pauseOnFocusLoss = true;
+    // The window's close button or the system asked to quit.
+    std::function<void()> onQuitRequested;
+    // F12 was pressed (the key is queued to the game as well).
+    std::function<void()> onScreenshotKey;
+
+    // Maps a window point to game pixels with the current sizes (exposed for tests).
+    vec2 WindowToGame(vec2 windowPoint) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Turns a label's text into pixels. The UI asks through this interface so it runs the same with
+// real fonts (SdlTextRasterizer in platform/text) and headless (NullTextRasterizer: sizes only).
+// Text may carry "<color=NAME>" / "<color=#RRGGBB>" ... "</color>" spans and line breaks.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Texture.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+// Everything besides the text that decides the pixels; equal styles and text give equal pixels.
+struct TextStyle {
+    // Language code of the label ("EN", "JP", "KR", "CN", "SA"...): picks the CJK face and the
+    // default paragraph direction. Scripts are still detected per character.
+    std::string language = "EN";
+    float pixelSize = 24;          // em size in output pixels
+    bool bold = false;
+    vec4 color{1.0f};              // colour of text outside colour spans
+    TextAlign align = TextAlign::Left;
+    float wrapWidth = 0;           // in output pixels; 0 keeps each paragraph on one line
+    float lineSpacing = 1;         // multiplies the font's line height
+    float outlineWidth = 0;        // output pixels around every glyph, 0 for none
+    vec4 outlineColor{0, 0, 0, 1};
+
+    bool operator==(const TextStyle&) const = default;
+};
+
+// One drawn run of a line, in visual order (left to right), for inspection and tests.
+struct TextRunInfo {
+    std::string text;              // UTF-8, logical order
+    std::string fontName;          // file name of the face used ("NotoSansArabic-Regular.ttf")
+    bool rightToLeft = false;
+    int line = 0;
+    float x = 0, width = 0;        // in output pixels
+};
+
+struct RenderedText {
+    TexturePtr texture;            // null when nothing was drawn (empty text, headless)
+    vec2 size{0.0f};               // laid-out size in output pixels (the texture's size)
+    int lineCount = 0;
+    // Characters the chosen face does not provide; they show as the font's empty box.
+    std::vector<char32_t> missingGlyphs;
+    std::vector<TextRunInfo> runs;
+};
+using RenderedTextPtr = std::shared_ptr<const RenderedText>;
+
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // Lays out and draws the text. Never throws; unknown characters are reported in
+    // missingGlyphs and drawn as the face's box.
+    virtual RenderedText Render(std::string_view text, const TextStyle& style) = 0;
+    // The size Render would produce, without drawing.
+    virtual vec2 Measure(std::string_view text, const TextStyle& style) = 0;
+    // True when Render gives real pixels (false for the headless stand-in).
+    virtual bool DrawsPixels() const { return false; }
+};
+
+} // namespace engine
