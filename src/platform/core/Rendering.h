@@ -45,6 +45,9 @@ struct BendSettings {
     float curveY = 0;        // vertical bend per squared metre of distance (scaled by 1e-3)
     float bendStart = 0;     // distance ahead at which bending begins
     float bendScale = 1;     // overall strength multiplier
+    // Extra flat distance before each axis starts to bend (the sideways and vertical bias).
+    float biasX = 0;
+    float biasY = 0;
 };
 
 struct FogSettings {

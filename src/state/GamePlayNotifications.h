@@ -1,0 +1,3 @@
+#pragma once
+// Kinds of in-run notifications queued in Modules::mListGamePlayNotifications.
+enum class GamePlayNotifications : int { WordChallenge, Missions, Challenges };
