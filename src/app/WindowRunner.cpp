@@ -1,0 +1,124 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
+
+namespace {
+
+std::atomic<bool> gQuit{false};
+
+std::string ScreenshotName(const std::string& dir) {
+    std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::filesystem::path base = std::filesystem::path(dir.empty() ? "." : dir);
+    // Never overwrite an earlier shot taken within the same second.
+    for (int n = 0;; ++n) {
+        std::string name = std::string("screenshot-") + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
+        std::error_code ec;
+        if (!std::filesystem::exists(base / name, ec)) return (base / name).string();
+    }
+}
+
+} // namespace
+
+void RequestWindowQuit() { gQuit = true; }
+
+bool ParseScreenshotList(const std::string& text, std::vector<std::pair<double, std::string>>& out) {
+    std::vector<std::pair<double, std::string>> parsed;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        size_t colon = item.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 >= item.size()) {
+            LOGE("Window") << "screenshot entry '" << item << "' is not SECONDS:PATH";
+            return false;
+        }
+        std::string secs = item.substr(0, colon);
+        char* stop = nullptr;
+        double t = std::strtod(secs.c_str(), &stop);
+        if (!stop || *stop != '\0' || !(t >= 0)) {
+            LOGE("Window") << "screenshot time '" << secs << "' is not a number of seconds";
+            return false;
+        }
+        parsed.emplace_back(t, item.substr(colon + 1));
+        start = end + 1;
+    }
+    out.insert(out.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<void()> onFrameStart) {
+    using Clock = std::chrono::steady_clock;
+    gQuit = false;
+    engine::GlWindow window;
+    engine::GlWindowOptions wo;
+    wo.width = opts.width;
+    wo.height = opts.height;
+    wo.fullscreen = opts.fullscreen;
+    if (!window.Open(wo)) return 1;
+    engine::GlRenderer renderer;
+    if (!renderer.Init(window.IsGles())) return 1;
+
+    engine::Renderer* previous = world.services().renderer;
+    world.services().renderer = &renderer;
+    window.pauseOnFocusLoss = opts.pauseOnFocusLoss;
+    window.onFocusLost = opts.onFocusLost;
+    window.onQuitRequested = [&] {
+        if (opts.onQuitRequested) opts.onQuitRequested();
+        else gQuit = true;
+    };
+    window.onScreenshotKey = [&] { renderer.RequestScreenshot(ScreenshotName(world.services().dataDir)); };
+
+    auto shots = opts.screenshots;
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t nextShot = 0;
+    if (opts.quitAfter >= 0)
+        for (const auto& s : shots)
+            if (s.first > opts.quitAfter)
+                LOGW("Window") << "screenshot at " << s.first << " s comes after the quit at " << opts.quitAfter
+                               << " s and will not be taken";
+
+    // Without a display refresh to wait on (Xvfb, offscreen) swaps return at once; pacing the
+    // loop keeps such runs from spinning a core for nothing.
+    constexpr double kMinFrame = 1.0 / 60.0;
+    const auto launch = Clock::now();
+    auto last = launch;
+    bool first = true;
+    while (!gQuit) {
+        auto frameStart = Clock::now();
+        double dt = first ? kMinFrame : std::chrono::duration<double>(frameStart - last).count();
+        first = false;
+        last = frameStart;
+        double elapsed = std::chrono::duration<double>(frameStart - launch).count();
+
+        if (onFrameStart) onFrameStart();
+        window.PumpEvents(world.input());
+        renderer.SetTarget(window.drawableWidth(), window.drawableHeight(), window.letterbox());
+        while (nextShot < shots.size() && shots[nextShot].first <= elapsed)
+            renderer.RequestScreenshot(shots[nextShot++].second);
+        bool quitNow = opts.quitAfter >= 0 && elapsed >= opts.quitAfter;
+
+        world.Frame(static_cast<float>(dt));
+        window.SwapBuffers();
+        if (quitNow) break;
+
+        double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < kMinFrame - 0.001)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrame - spent - 0.0005));
+    }
+    world.services().renderer = previous;
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The windowed main loop: opens the game window, puts the GL renderer into the world's
+// services, feeds window input to the world and runs one world frame per displayed frame with
+// the measured frame time. Scripted screenshots and a timed quit make it usable unattended
+// (`lanedash --screenshot 2:shot.png --quit-after 3`).
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    // Focus loss raises onFocusLost (the game pauses as a phone app sent to the background);
+    // automated runs turn this off.
+    bool pauseOnFocusLoss = true;
+    // (seconds since launch, PNG path): each is taken at the end of the first frame at or after
+    // its time.
+    std::vector<std::pair<double, std::string>> screenshots;
+    double quitAfter = -1;  // seconds since launch; negative runs until the window closes
+    std::function<void()> onFocusLost;
+    // The window's close button; without a handler the loop ends at once.
+    std::function<void()> onQuitRequested;
+};
+
+// Returns the process exit code: 0 after a normal quit, 1 when no window or renderer could be
+// made. The world's previous renderer is put back on return. Call RequestWindowQuit() (from
+// onQuitRequested, say) to end the loop after the current frame.
+int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<void()> onFrameStart = {});
+void RequestWindowQuit();
+
+// Reads "SECONDS:PATH[,SECONDS:PATH...]" into `out`. False (nothing added, logged) when an
+// entry has no colon, an empty path or a time that is not a non-negative number.
+bool ParseScreenshotList(const std::string& text, std::vector<std::pair<double, std::string>>& out);

@@ -1,0 +1,420 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/UiDrawList.h"
+#include "platform/core/World.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/PngWriter.h"
+#include "platform/gl/UiOverlayPass.h"
+#include "platform/gl/ViewCulling.h"
+
+namespace engine {
+
+namespace {
+
+// Lighting and fog are worked out per vertex: the software rasteriser the game must run on
+// spends most of a frame on pixels, and the low-poly look needs nothing finer.
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+uniform mat4 uProj;
+uniform vec4 uBend;        // x, y strength; x, y start distance
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uToLight;     // view space
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;         // start, end, on
+uniform int uLit;
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 v = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    float dx = max(v.z - uBend.z, 0.0);
+    float dy = max(v.z - uBend.w, 0.0);
+    v.x += uBend.x * dx * dx;
+    v.y += uBend.y * dy * dy;
+    vec3 light = vec3(1.0);
+    if (uLit != 0) {
+        vec3 n = normalize(vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal)));
+        light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    vec4 base = aColor * uColor;
+    vColor = vec4(base.rgb * light + uEmission, base.a);
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vFog = uFog.z > 0.5 ? clamp((uFog.y - v.z) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
+    gl_Position = uProj * vec4(v, 1.0);
+}
+)";
+
+const char* kSceneFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured != 0) c *= texture(uTex, vUv);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+}
+)";
+
+// Per instance: model-view rows (12 floats) and normal-matrix rows (9 floats).
+constexpr int kInstanceFloats = 21;
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    const gl::GpuMesh* mesh;
+    mat4 modelView;
+    float depth;
+    bool mirrored;
+};
+
+} // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    bool gles = false;
+    GLuint program = 0;
+    GLint uProj = -1, uBend = -1, uColor = -1, uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
+          uFog = -1, uLit = -1, uTex = -1, uTextured = -1, uFogColor = -1;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint samplers[4] = {};  // repeat/clamp x linear/nearest
+    gl::MeshCache meshes;
+    gl::TextureCache textures;
+    gl::UiOverlayPass ui;
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<float> instanceData;
+    int64_t frames = 0;
+
+    GLuint Sampler(bool repeat, bool linear) const { return samplers[(repeat ? 0 : 2) + (linear ? 0 : 1)]; }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (impl_->program) glDeleteProgram(impl_->program);
+    if (impl_->instanceBuffer) glDeleteBuffers(1, &impl_->instanceBuffer);
+    if (impl_->samplers[0]) glDeleteSamplers(4, impl_->samplers);
+}
+
+bool GlRenderer::Init(bool gles) {
+    Impl& m = *impl_;
+    m.gles = gles;
+    m.program = gl::CompileProgram("scene", kSceneVertex, kSceneFragment, gles);
+    bool uiOk = m.ui.Init(gles);
+    if (!m.program || !uiOk) {
+        LOGE("GL") << "renderer unavailable: shaders did not build";
+        return false;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
+    m.uProj = loc("uProj");
+    m.uBend = loc("uBend");
+    m.uColor = loc("uColor");
+    m.uEmission = loc("uEmission");
+    m.uToLight = loc("uToLight");
+    m.uLightColor = loc("uLightColor");
+    m.uAmbient = loc("uAmbient");
+    m.uFog = loc("uFog");
+    m.uLit = loc("uLit");
+    m.uTex = loc("uTex");
+    m.uTextured = loc("uTextured");
+    m.uFogColor = loc("uFogColor");
+    glGenBuffers(1, &m.instanceBuffer);
+    glGenSamplers(4, m.samplers);
+    for (int i = 0; i < 4; ++i) {
+        GLenum wrap = i < 2 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLenum filter = (i % 2 == 0) ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(m.samplers[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(m.samplers[i], GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(m.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(m.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+    }
+
+    // Warm-up: the driver builds its pixel code at the first draw with each state, so draw a
+    // one-pixel triangle with every state a frame uses (opaque, transparent, UI), then clear.
+    glViewport(0, 0, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    auto tri = std::make_shared<Mesh>();
+    tri->vertices.resize(3);
+    tri->vertices[0].position = {-1, -1, 1};
+    tri->vertices[1].position = {1, -1, 1};
+    tri->vertices[2].position = {0, 1, 1};
+    tri->indices = {0, 1, 2};
+    const gl::GpuMesh* g = m.meshes.Get(tri);
+    float inst[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof inst, inst, GL_STREAM_DRAW);
+    glUseProgram(m.program);
+    glBindVertexArray(g->vao);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * r));
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(gl::kAttribInstanceNormal0 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(sizeof(float) * (12 + 3 * r)));
+    mat4 proj = glm::perspective(1.0f, 1.0f, 0.1f, 10.0f) * glm::scale(mat4(1.0f), vec3(1, 1, -1));
+    glUniformMatrix4fv(m.uProj, 1, GL_FALSE, &proj[0][0]);
+    glUniform4f(m.uColor, 1, 1, 1, 1);
+    glUniform1i(m.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.textures.White());
+    glBindSampler(0, m.Sampler(true, true));
+    glEnable(GL_DEPTH_TEST);
+    for (int pass = 0; pass < 2; ++pass) {
+        glUniform1i(m.uTextured, pass);
+        glUniform1i(m.uLit, pass);
+        if (pass == 0) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    m.ui.Warm(m.textures, m.Sampler(false, true));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+    m.ready = true;
+    return true;
+}
+
+void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const Letterbox& area) {
+    drawableW_ = std::max(drawableWidth, 1);
+    drawableH_ = std::max(drawableHeight, 1);
+    area_ = area;
+}
+
+void GlRenderer::RequestScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
+
+std::vector<uint8_t> GlRenderer::ReadGameArea(int& width, int& height) const {
+    width = area_.width;
+    height = area_.height;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area_.x, area_.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
+    return topDown;
+}
+
+void GlRenderer::Render(World& world) {
+    Impl& m = *impl_;
+    stats_ = {};
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableW_, drawableH_);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(area_.x, area_.y, area_.width, area_.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area_.x, area_.y, area_.width, area_.height);
+
+    Camera* cam = Camera::Main();
+    vec4 clear = cam ? cam->clearColor : vec4(0, 0, 0, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (m.ready && cam && cam->gameObject()) {
+        // View space keeps the game's axes (+z ahead); the z flip into GL's clip space is part of
+        // the projection, which makes front faces come out clockwise on screen.
+        Transform* ct = cam->transform();
+        mat4 camWorld = glm::translate(mat4(1.0f), ct->position()) * glm::mat4_cast(ct->rotation());
+        mat4 view = glm::inverse(camWorld);
+        float aspect = static_cast<float>(area_.width) / std::max(area_.height, 1);
+        float fovY = Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad;
+        float nearClip = std::max(cam->nearClip, 1e-3f);
+        float farClip = std::max(cam->farClip, nearClip * 1.01f);
+        mat4 proj = glm::perspective(fovY, aspect, nearClip, farClip) * glm::scale(mat4(1.0f), vec3(1, 1, -1));
+        ViewFrustum frustum;
+        frustum.tanHalfY = std::tan(fovY * 0.5f);
+        frustum.tanHalfX = frustum.tanHalfY * aspect;
+        frustum.nearClip = nearClip;
+        frustum.farClip = farClip;
+        const BendSettings& bend = RenderSettings::bend;
+
+        m.opaque.clear();
+        m.transparent.clear();
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r || !r->mesh || !r->material || !r->enabled() || !r->gameObject() ||
+                !r->gameObject()->activeInHierarchy())
+                continue;
+            const gl::GpuMesh* g = m.meshes.Get(r->mesh);
+            if (!g) continue;
+            mat4 mv = view * r->transform()->LocalToWorldMatrix();
+            if (!ViewCulling::MayBeVisible(r->mesh->boundsMin, r->mesh->boundsMax, mv, frustum,
+                                           r->material->bend ? &bend : nullptr)) {
+                ++stats_.culled;
+                continue;
+            }
+            vec3 centre = vec3(mv * vec4((r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f, 1.0f));
+            DrawItem item{r, g, mv, centre.z, glm::determinant(glm::mat3(mv)) < 0.0f};
+            (r->material->transparent ? m.transparent : m.opaque).push_back(item);
+        }
+
+        // Opaque: group by mesh and material, nearest group first so that hidden pixels are
+        // rejected by the depth test before they are shaded.
+        auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh == b.mesh && a.renderer->material == b.renderer->material && a.mirrored == b.mirrored;
+        };
+        std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.renderer->material != b.renderer->material) return a.renderer->material < b.renderer->material;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+            return a.depth < b.depth;
+        });
+        struct Batch {
+            size_t first, count;
+            bool transparent;
+            float depth;
+        };
+        std::vector<Batch> batches;
+        for (size_t i = 0; i < m.opaque.size();) {
+            size_t j = i + 1;
+            while (j < m.opaque.size() && sameBatch(m.opaque[i], m.opaque[j])) ++j;
+            batches.push_back({i, j - i, false, m.opaque[i].depth});
+            i = j;
+        }
+        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+        // Transparent: strictly far to near; neighbours that share mesh and material still share a draw.
+        std::stable_sort(m.transparent.begin(), m.transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        size_t transparentStart = batches.size();
+        for (size_t i = 0; i < m.transparent.size();) {
+            size_t j = i + 1;
+            while (j < m.transparent.size() && sameBatch(m.transparent[i], m.transparent[j])) ++j;
+            batches.push_back({i, j - i, true, m.transparent[i].depth});
+            i = j;
+        }
+
+        // Instance data for every batch in draw order, uploaded once.
+        m.instanceData.clear();
+        m.instanceData.reserve((m.opaque.size() + m.transparent.size()) * kInstanceFloats);
+        auto pushInstance = [&](const DrawItem& d) {
+            const mat4& a = d.modelView;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) m.instanceData.push_back(a[c][r]);
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(a)));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) m.instanceData.push_back(n[c][r]);
+        };
+        std::vector<size_t> batchOffset(batches.size());
+        for (size_t b = 0; b < batches.size(); ++b) {
+            batchOffset[b] = m.instanceData.size() / kInstanceFloats;
+            auto& list = batches[b].transparent ? m.transparent : m.opaque;
+            for (size_t k = 0; k < batches[b].count; ++k) pushInstance(list[batches[b].first + k]);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+        size_t bytes = m.instanceData.size() * sizeof(float);
+        if (bytes > m.instanceCapacity) m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity, nullptr, GL_STREAM_DRAW);
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.instanceData.data());
+
+        glUseProgram(m.program);
+        glUniformMatrix4fv(m.uProj, 1, GL_FALSE, &proj[0][0]);
+        const LightSettings& light = RenderSettings::light;
+        vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : vec3(0, -1, 0);
+        vec3 toLight = -glm::normalize(glm::mat3(view) * dir);
+        glUniform3fv(m.uToLight, 1, &toLight[0]);
+        glUniform3fv(m.uLightColor, 1, &light.color[0]);
+        glUniform3fv(m.uAmbient, 1, &light.ambient[0]);
+        const FogSettings& fog = RenderSettings::fog;
+        glUniform3fv(m.uFogColor, 1, &fog.color[0]);
+        glUniform1i(m.uTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        vec4 bendU = ViewCulling::BendUniform(bend);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        for (size_t b = 0; b < batches.size(); ++b) {
+            if (b == transparentStart) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const auto& list = batches[b].transparent ? m.transparent : m.opaque;
+            const DrawItem& d = list[batches[b].first];
+            const Material& mat = *d.renderer->material;
+            glUniform4fv(m.uColor, 1, &mat.color[0]);
+            glUniform3fv(m.uEmission, 1, &mat.emission[0]);
+            glUniform1i(m.uLit, mat.unlit ? 0 : 1);
+            vec4 bu = mat.bend ? bendU : vec4(0, 0, 0, 0);
+            glUniform4fv(m.uBend, 1, &bu[0]);
+            glUniform3f(m.uFog, fog.start, fog.end, (fog.enabled && mat.fog) ? 1.0f : 0.0f);
+            glUniform1i(m.uTextured, mat.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, m.textures.Get(mat.texture));
+            glBindSampler(0, m.Sampler(true, !mat.texture || mat.texture->filterLinear));
+            if (mat.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(d.mesh->vao);
+            size_t base = batchOffset[b] * stride;
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                                      (void*)(base + sizeof(float) * 4 * r));
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(gl::kAttribInstanceNormal0 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                                      (void*)(base + sizeof(float) * (12 + 3 * r)));
+            glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batches[b].count));
+            ++stats_.drawCalls;
+            stats_.instances += static_cast<int>(batches[b].count);
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    if (m.ready) stats_.drawCalls += m.ui.Draw(UiDrawList::Current(), m.textures, m.Sampler(false, true),
+                                               m.Sampler(false, false));
+    glDisable(GL_SCISSOR_TEST);
+
+    if (++m.frames % 600 == 0) {
+        m.meshes.Purge();
+        m.textures.Purge();
+    }
+    if (!pendingShots_.empty()) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = ReadGameArea(w, h);
+        for (const std::string& path : pendingShots_) PngWriter::Write(path, w, h, px);
+        pendingShots_.clear();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "platform/ui/NullTextRasterizer.h"
+
+#include <algorithm>
+
+#include "platform/ui/RichText.h"
+#include "platform/ui/TextWrap.h"
+
+namespace engine {
+
+float NullTextRasterizer::Advance(char32_t c) {
+    if (c >= 0x300 && c <= 0x36F) return 0.0f;
+    if (TextWrap::IsCjk(c) || (c >= 0xAC00 && c <= 0xD7AF)) return 1.0f;
+    if (c == ' ') return 0.26f;
+    return 0.55f;
+}
+
+RenderedText NullTextRasterizer::Render(std::string_view text, const TextStyle& style) {
+    RenderedText out;
+    RichText rich = RichText::Parse(text, style.color);
+    float lineHeight = style.pixelSize * 1.36f * std::max(style.lineSpacing, 0.0f);
+    float widest = 0;
+    int lines = 0;
+    for (const TextWrap::Line& para : TextWrap::Paragraphs(rich.text)) {
+        std::u32string_view p = std::u32string_view(rich.text).substr(para.begin, para.end - para.begin);
+        auto width = [&](size_t b, size_t e) {
+            float w = 0;
+            for (size_t k = b; k < e; ++k) w += Advance(p[k]);
+            return w * style.pixelSize;
+        };
+        for (const TextWrap::Line& line : TextWrap::BreakParagraph(p, style.wrapWidth, width)) {
+            widest = std::max(widest, width(line.begin, line.end));
+            ++lines;
+        }
+    }
+    out.lineCount = lines;
+    float pad = 2 * std::max(style.outlineWidth, 0.0f);
+    out.size = rich.text.empty() ? vec2(0.0f) : vec2(std::ceil(widest + pad), std::ceil(lines * lineHeight + pad));
+    return out;
+}
+
+vec2 NullTextRasterizer::Measure(std::string_view text, const TextStyle& style) { return Render(text, style).size; }
+
+NullTextRasterizer& NullTextRasterizer::Shared() {
+    static NullTextRasterizer instance;
+    return instance;
+}
+
+} // namespace engine

@@ -1,0 +1,249 @@
+#pragma once
+// The runner the player steers. It stays at depth 0 while the track streams towards it and owns
+// the three-lane motion: lane changes, buffered moves, jumps with their hang at the top, falls,
+// rolls with a shrunk collider, the step back after a side bump, landing and leaving the world.
+// It also chooses its animation state (the run family to return to after every action), dresses
+// the shared model in a character's costume, and turns physics contacts into ground, stumbles
+// and crashes.
+//
+// The motion is written straight into the transform each frame; the physics body (a child
+// collider "myCollider" under a Rigidbody) supplies gravity, contacts and the ground rays. Display
+// copies for the menus carry the same component with onlyShowMenu >= 1 and no physics.
+//
+// Implementation files by concept: HeroController.cpp (motion), HeroAnimation.cpp (animation
+// states and costumes), HeroContacts.cpp (contacts, crashes, stumbles).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Mathf.h"
+#include "run/BarrierInformation.h"
+#include "run/StatusHero.h"
+#include "run/TypeAniRun.h"
+#include "run/TypeCollider.h"
+
+namespace engine {
+class AnimationPlayer;
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+struct Collision;
+}
+class CameraController;
+class EnemyController;
+
+// Which model a character uses: the shared body dressed by costumes, or one of its own.
+enum class HeroRig : int { Mira, Other };
+
+// One character's dress on the shared model: objects shown only while it is worn.
+struct HeroCostumes {
+    engine::GameObject* Costume = nullptr;
+    engine::GameObject* RigExtra = nullptr;
+};
+
+class HeroController : public engine::Component {
+public:
+    // Tuning (content/runner.json sets the shipped values).
+    float moveLeftRight = 5;
+    float speedMoveLeftRight = 1;
+    float speedMoveBack = 1;
+    float jumpNormalHeight = 5;
+    float speedJumpNormal = 1;
+    float jumpPowerHeight = 7;
+    float speedJumpPower = 1;
+    float jumpRocketHeight = 20, speedJumpRocket = 1;
+    float jumpJumperHeight = 20, speedJumpJumper = 1;
+    float jumpCableHeight = 20, speedJumpCable = 1;
+    float jumpBonusHeight = 10, speedJumpBonus = 1;
+    float balloonHeight = 100, speedBalloonFly = 1;
+    float jumpResume = 7.5f;
+    float numSpeedAct = 2;
+    float numSpeedAni = 3;
+    float timeFallNormal = 0.2f;
+    float timeFallPower = 0.3f;
+    float timeFallJumper = 2.0f;
+    float timeFallResume = 1.3f;
+
+    // Motion state.
+    int numberLaneOld = 0, numberLaneNew = 0;
+    engine::vec3 oldPointBefore{0.0f};
+    float speedMove = 1;
+    bool mesStartMove = false;
+    bool doneMoveLeftRight = true;
+    bool stopMoveLeftRight = false;
+    int sightCheckMove = 1;
+    int addMoreMove = 0;  // buffered move: 0 none, 1 left, 2 right, 3 up, 4 down
+    bool mesStartJump = false;
+    bool doneJumpHero = true;
+    bool checkFalling = false;
+    float speedJump = 1;
+    float maxHeightJump = 100;
+    float timeBeginJump = 1;
+    float timeLerpJump = 100;
+    float countTimeFallNormal = 0, countTimeFallPower = 0, countTimeFallJumper = 0, countTimeFallResume = 0;
+    bool isDown = false;
+    bool mesStartBack = false;
+    bool doneBackHero = true;
+    float speedBack = 1;
+    int sightCheckBack = 1;
+    int handleJumpSkisWall = 0;  // 1 off a left wall, 2 off a right wall
+    std::vector<engine::Collider*> listCollCheck;
+    bool overBonusRoad = false;
+    bool hideMeshBonus = false;
+    StatusHero statusHero = StatusHero::run;
+    TypeAniRun typeAniRun = TypeAniRun::runNormal;
+    TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
+    float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
+    int onlyShowMenu = 0;
+
+    // Contacts.
+    TypeCollider typeCollider = TypeCollider::front;
+    // What the runner last stood on; only compared, never followed (it may be gone).
+    const engine::GameObject* checkEnterExitCol = nullptr;
+    BarrierInformation* myBarrier = nullptr;
+    engine::GameObject* skisNow = nullptr;
+    engine::GameObject* itemCamera = nullptr;
+
+    // Parts of the character (set by the factory).
+    engine::AnimationPlayer* aniHero = nullptr;
+    engine::Rigidbody* body = nullptr;
+    engine::GameObject* myCollider = nullptr;
+    engine::GameObject* pointCheckRay = nullptr;
+    engine::GameObject* skisHide = nullptr;
+    engine::GameObject* pointShowHero = nullptr;
+    engine::GameObject* mySkis = nullptr;
+    engine::GameObject* RespawnEffect = nullptr;
+    std::vector<engine::GameObject*> listObjectHide;
+    std::vector<engine::GameObject*> Effect_Character;
+
+    // Costumes.
+    HeroRig heroRig = HeroRig::Mira;
+    std::vector<HeroCostumes> mHeroCostumes;
+    int mHeroNow = 0;
+
+    // Clips by state name; an empty name or a clip the player lacks plays nothing.
+    std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunJumper,
+        aniRunCable, aniRunCableMagnet, aniRunBonus;
+    std::string aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
+        aniRightRocketMagnet, aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall,
+        aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
+    std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper, aniFallCable;
+    std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
+    std::string aniMoveUp, aniMoveDown, aniDriver, aniOhNoMenu, aniSideLeft, aniSideRight, aniCallSkis, aniRespawn;
+    // Lists drawn from with equal chance.
+    std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower, aniJumpMagnetPower,
+        aniJumpSkisPower, aniJumpSkisMagnetPower;
+    std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
+    std::vector<std::string> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
+    std::vector<std::string> aniHappy, aniIdles, aniIdlesSpecial;
+
+    // Moves: only during play. A move refused because another is under way is buffered when
+    // `checkMoreMove` is set (the first swipe of a press) and runs when the current one ends.
+    void MoveLeft(bool checkMoreMove);
+    void MoveRight(bool checkMoreMove);
+    void MoveUp(bool checkMoreMove);
+    void MoveDown(bool checkMoreMove);
+    // The hoverboard; it arrives with the power-ups, until then a double tap does nothing.
+    void UseSkis();
+    // The first-run guide listens here: a move reports the guide step it completes (0 left,
+    // 1 right, 2 jump, 3 roll) when the guide runs and is waiting for that step.
+    inline static std::function<void(int step)> guideStepDone;
+
+    // Starts a rise whose height and speed follow the active power-up (or the revive).
+    void JumpHero();
+    void MoveHero(bool moveLeft);
+    // The way back to the last settled lane after a side bump; `timeMore` scales its speed.
+    void BackHero(float timeMore);
+    // BackHero unless a step back is already under way, freezing lane motion meanwhile.
+    void HandleBackHero(float timeMore);
+    engine::vec3 GetOldPoint() const { return oldPointBefore; }
+    // A downward velocity kick of value x speedGame x numSpeedAct units per second.
+    void AddForceHero(float value);
+    void RemoveForceHero(bool sleep);
+    // Ends a roll; true when the runner then starts falling.
+    bool ResetDown(bool addFore, bool checkDown);
+    // Gravity back on after an action, with an optional kick; true when a fall starts.
+    bool SetFallingAfterAction(bool addFore, bool checkDown);
+    // True when ground lies within `heightCheck` below the ray marker, or nothing lies below.
+    bool CheckNearGround(float heightCheck);
+    // The height of the ground under the runner (0 when none is found).
+    float GetGroundNear();
+    void SetRigibodyNormal();
+    // Settles the runner after a landing.
+    void HandleOnTerrain();
+    void ReStart();
+    void ResetStatus();
+    void SetupShowMenu(int indexValue);
+    void SetStopGame();
+    // Locks the head start under a roof; runs every 0.5 s during a run.
+    void CheckCeintBlock();
+    void SetAniRespawn();
+    void AutoControlLast();
+    void GetCollWhenBack();
+    void SetAniFalling();
+    void SetAniAfterFall();
+
+    // Animation states and costumes.
+    // Plays `clip` as state `typeAni` at numSpeedAni x speedMore + speedAdd, capped at maxSpeed
+    // unless it is -1. A missing clip plays nothing and leaves the state unchanged.
+    void CallAniNew(const std::string& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd, float maxSpeed);
+    bool CheckAniRunBasic() const;
+    bool CheckAniAllowReturnRun() const;
+    bool CheckAniAllowJump() const;
+    bool CheckAniAllowDown() const;
+    bool CheckAniAllowSkis() const;
+    void ReturnRunBasic();
+    void SetReturnRunBasic(bool autoReturn);
+    void HeroCostume(int mIndex, bool mShowEffect);
+    // Plays a menu clip; returns its duration in seconds (0 when the clip is missing).
+    float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
+    // Endless chain of idles until the runner's timed calls are cancelled.
+    void CallAniIdlesLoop();
+
+    // Contacts and crashes.
+    // What a solid contact means for the runner; the geometric split refined by the obstacle's
+    // description. Pure: the caller acts on the result.
+    TypeCollider ClassifyContact(const engine::Collision& collision, BarrierInformation* barrier) const;
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void ColliderObjectSlowSpeed();
+    void RemoveSpeedSlow();
+    void UpdateFarEnemy();
+    // The hoverboard absorbs a crash; the clearing of obstacles around the runner comes with the
+    // hoverboard itself.
+    void RebornSkis();
+    void SetBackObjectFollow();
+    void ShowBoxSaveMe();
+    void ShowPanelCrack();
+
+    // The camera controller on the main camera, or nullptr.
+    static CameraController* MainCamera();
+
+    int ExecutionOrder() const override { return 0; }
+    void Awake() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+
+private:
+    void RunMoveHero();
+    void RunJumpHero();
+    void RunBackHero();
+    void SetDoneMoveLeftRight();
+    void SetFallJumpHero();
+    void SetDoneBackHero();
+    void PlaySideClip(bool left);
+    void PlayJumpClip();
+    void PlayDownClip();
+    void SetColliderHeight(bool down);
+    void PlaySound(const std::string& clip);
+    void PlayRandomSound(const std::vector<std::string>& clips);
+    bool IsFlying() const;
+    engine::vec3 RayOrigin() const;
+    int GroundMask() const;
+    void SetHeroPosition(const engine::vec3& p);
+
+    // The rise easing grows per 60 Hz frame of motion, so refresh rate does not change a jump.
+    static constexpr float kEasingFrame = 1.0f / 60.0f;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The run's scene values: speed, score, ramp, chain length, swipe thresholds, obstacle sizes and
+// the runner timings the passability checker assumes. Read from content/tuning.json (JSON with
+// comments; each value there says what feel it buys). A missing file, a broken file or a bad
+// value is logged and leaves the built-in value, so the game always has a complete set.
+#include <string>
+
+struct RunnerTimings {
+    // Seconds a lane change holds two lanes; the real one takes less, the margin is reaction.
+    float laneChange = 0.25f;
+    float jump = 0.7f;            // take-off to landing
+    float jumpClearFrom = 0.12f;  // feet above a low barrier from here ...
+    float jumpClearTo = 0.55f;    // ... to here
+    float roll = 0.6f;
+    float rollClearFrom = 0.05f;  // low enough for a high barrier from here ...
+    float rollClearTo = 0.5f;     // ... to here
+    float drop = 0.4f;            // falling off a train's far end before the runner can act
+    float halfDepth = 0.6f;       // half the runner's depth along the track, with some margin
+};
+
+struct RunTuning {
+    // Track controller.
+    float numEditSpeed = 50;
+    float pointBySpeed = 1;
+    float timeChangeSpeed = 3;
+    float stepSpeedMove = 0.0072f;
+    float destanShowMore = 15;
+    int maxShowTerrainFront = 4;
+    int maxShowTerrainBack = 4;
+    float distanEffect = 3;
+    float speedEffect = 0.25f;
+    // Registry speeds.
+    float minSpeedGame = 0.78f;
+    float maxSpeedGame = 1.5f;
+    // Swipes, in reference pixels.
+    float minSwipeDistX = 30;
+    float minSwipeDistY = 30;
+    // Obstacle sizes.
+    float lowBarrierHeight = 1.3f;
+    float highBarrierGap = 2.1f;
+    float highBarrierTop = 8.0f;
+    float trainHeight = 5.2f;
+    float trainWidth = 4.0f;
+    // Fog in the run and the sight it leaves.
+    float fogStart = 60;
+    float fogEnd = 150;
+    // World bending drift limits.
+    float bendX = 2.0f;
+    float bendY = 1.2f;
+    // Runner timings the checker assumes.
+    RunnerTimings runner;
+
+    // Reads `path`; problems are logged with the file name and the built-in values stay.
+    static RunTuning Load(const std::string& path);
+    // The tuning of the content folder, read once per process and per folder.
+    static const RunTuning& Shared(const std::string& contentDir);
+};

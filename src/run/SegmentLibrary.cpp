@@ -1,0 +1,533 @@
+#include "run/SegmentLibrary.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "state/TypeItems.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kThemeNames[] = {"BeachExhibition", "WaterOnRoad", "Beach", "Village", "City", "Snow"};
+constexpr const char* kThemeLetters = "CHGBDI";
+
+struct ItemName {
+    const char* name;
+    TypeItems item;
+};
+// Pickup kinds a design may place; coins go in coin rows instead.
+constexpr ItemName kItemNames[] = {
+    {"key", TypeItems::key},           {"sneaker", TypeItems::sneaker},         {"magnet", TypeItems::magnet},
+    {"jetpack", TypeItems::jetpack},   {"trampoline", TypeItems::trampoline},   {"xpoint", TypeItems::xpoint},
+    {"hoverboard", TypeItems::hoverboard}, {"scoreBooster", TypeItems::scoreBooster}, {"headStart", TypeItems::headStart},
+    {"mysteryBox", TypeItems::mysteryBox}, {"hoverbike", TypeItems::hoverbike}, {"teleport", TypeItems::teleport},
+    {"missions", TypeItems::missions}, {"challenge", TypeItems::challenge},     {"nextGate", TypeItems::nextGate},
+    {"roadBonus", TypeItems::roadBonus}, {"boxBonus", TypeItems::boxBonus},     {"startTunner", TypeItems::startTunner},
+    {"endTunner", TypeItems::endTunner}, {"juice", TypeItems::juice},           {"corn", TypeItems::corn},
+    {"donut", TypeItems::donut},       {"Burger", TypeItems::Burger},           {"pizza", TypeItems::pizza},
+    {"Apple", TypeItems::Apple},       {"IceCream", TypeItems::IceCream},
+};
+
+// Reads one statement: a verb, then "key value" pairs and bare flags.
+class Statement {
+public:
+    Statement(std::vector<std::string> tokens, std::string where) : tokens_(std::move(tokens)), where_(std::move(where)) {}
+
+    const std::string& verb() const { return tokens_[0]; }
+    // Positional words right after the verb (up to the first known key).
+    std::string Word(size_t index) const { return index + 1 < tokens_.size() ? tokens_[index + 1] : std::string(); }
+    size_t size() const { return tokens_.size(); }
+    const std::vector<std::string>& tokens() const { return tokens_; }
+
+    bool Has(std::string_view key) const { return IndexOf(key) != npos; }
+    // The token after `key`; sets an error when the key is missing and `required`.
+    std::optional<std::string> Value(std::string_view key, bool required) {
+        size_t i = IndexOf(key);
+        if (i == npos || i + 1 >= tokens_.size()) {
+            if (required) Fail(std::string("'") + verb() + "' needs '" + std::string(key) + " <value>'");
+            return std::nullopt;
+        }
+        used_.push_back(i);
+        used_.push_back(i + 1);
+        return tokens_[i + 1];
+    }
+    std::optional<float> Number(std::string_view key, bool required, float lo, float hi) {
+        auto v = Value(key, required);
+        if (!v) return std::nullopt;
+        float f = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), f);
+        if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(f)) {
+            Fail("'" + std::string(key) + "' is not a number: '" + *v + "'");
+            return std::nullopt;
+        }
+        if (f < lo || f > hi) {
+            std::ostringstream s;
+            s << "'" << key << "' " << f << " is outside " << lo << ".." << hi;
+            Fail(s.str());
+            return std::nullopt;
+        }
+        return f;
+    }
+    std::optional<int> Integer(std::string_view key, bool required, int lo, int hi) {
+        auto v = Value(key, required);
+        if (!v) return std::nullopt;
+        int n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (ec != std::errc() || p != v->data() + v->size()) {
+            Fail("'" + std::string(key) + "' is not a whole number: '" + *v + "'");
+            return std::nullopt;
+        }
+        if (n < lo || n > hi) {
+            Fail("'" + std::string(key) + "' " + std::to_string(n) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+            return std::nullopt;
+        }
+        return n;
+    }
+    std::optional<int> Lane(bool required = true) { return Integer("lane", required, -1, 1); }
+    // A bare flag; marks it used.
+    bool Flag(std::string_view word) {
+        size_t i = IndexOf(word);
+        if (i == npos) return false;
+        used_.push_back(i);
+        return true;
+    }
+    void UsePositional(size_t count) {
+        for (size_t i = 1; i <= count && i < tokens_.size(); ++i) used_.push_back(i);
+    }
+    // Every token must have been read; anything left is a typo worth reporting.
+    void CheckAllUsed() {
+        for (size_t i = 1; i < tokens_.size(); ++i)
+            if (std::find(used_.begin(), used_.end(), i) == used_.end()) {
+                Fail("unexpected '" + tokens_[i] + "' in '" + verb() + "'");
+                return;
+            }
+    }
+    void Fail(const std::string& message) {
+        if (error_.empty()) error_ = where_ + ": " + message;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    size_t IndexOf(std::string_view key) const {
+        for (size_t i = 1; i < tokens_.size(); ++i)
+            if (tokens_[i] == key && std::find(used_.begin(), used_.end(), i) == used_.end()) return i;
+        return npos;
+    }
+    std::vector<std::string> tokens_;
+    std::string where_;
+    std::vector<size_t> used_;
+    std::string error_;
+};
+
+std::vector<std::string> Tokenize(std::string_view line) {
+    size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) out.emplace_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool IsCode(std::string_view s) {
+    if (s.size() < 2 || s.size() > 8 || s[0] < 'A' || s[0] > 'Z') return false;
+    return std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<bool> YesNo(const std::string& s) {
+    if (s == "yes" || s == "true") return true;
+    if (s == "no" || s == "false") return false;
+    return std::nullopt;
+}
+
+// Checks that need the whole design: extents, overlaps, ramps leading onto trains.
+std::string CheckWhole(const SegmentDesign& d) {
+    auto at = [&](int line) { return d.file + ":" + std::to_string(line) + ": "; };
+    for (const ObstacleSpec& o : d.obstacles)
+        if (o.z < 0 || o.farEnd() > d.length + 1e-3f)
+            return at(o.line) + ObstacleKindName(o.kind) + " runs past the segment (0.." + std::to_string(static_cast<int>(d.length)) + ")";
+    for (size_t i = 0; i < d.obstacles.size(); ++i)
+        for (size_t j = i + 1; j < d.obstacles.size(); ++j) {
+            const ObstacleSpec& a = d.obstacles[i];
+            const ObstacleSpec& b = d.obstacles[j];
+            if (a.lane != b.lane) continue;
+            if (a.z < b.farEnd() - 1e-3f && b.z < a.farEnd() - 1e-3f)
+                return at(b.line) + ObstacleKindName(b.kind) + " overlaps the " + ObstacleKindName(a.kind) + " of line " + std::to_string(a.line);
+        }
+    for (const ObstacleSpec& r : d.obstacles) {
+        if (r.kind != ObstacleKind::Ramp) continue;
+        bool leads = std::any_of(d.obstacles.begin(), d.obstacles.end(), [&](const ObstacleSpec& t) {
+            return t.kind == ObstacleKind::Train && t.lane == r.lane && std::fabs(t.z - r.farEnd()) < 0.5f;
+        });
+        if (!leads) return at(r.line) + "a ramp must lead straight onto a standing train in its lane";
+    }
+    for (const CoinRowSpec& c : d.coins)
+        if (c.z + c.step * static_cast<float>(c.count - 1) > d.length + 1e-3f) return at(c.line) + "coin row runs past the segment";
+    for (const PickupSpec& p : d.pickups)
+        if (p.z > d.length) return at(p.line) + "pickup lies past the segment";
+    for (const MusicZoneSpec& m : d.music)
+        if (m.z > d.length) return at(m.line) + "music zone lies past the segment";
+    for (const DecoSpec& x : d.decorations)
+        if (x.z + x.length > d.length + 1e-3f) return at(x.line) + "decoration runs past the segment";
+    return {};
+}
+
+std::string ReadFile(const fs::path& p, bool* ok) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        *ok = false;
+        return {};
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    *ok = true;
+    return s.str();
+}
+
+} // namespace
+
+const char* ObstacleKindName(ObstacleKind kind) {
+    switch (kind) {
+    case ObstacleKind::LowBarrier: return "low";
+    case ObstacleKind::HighBarrier: return "high";
+    case ObstacleKind::Train: return "train";
+    case ObstacleKind::MovingTrain: return "moving";
+    case ObstacleKind::Ramp: return "ramp";
+    }
+    return "?";
+}
+
+int ThemeOfCode(std::string_view code) {
+    for (int t = 0; t < 6; ++t)
+        if (code.find(kThemeLetters[t]) != std::string_view::npos) return t;
+    return -1;
+}
+
+const char* ThemeName(int theme) { return theme >= 0 && theme < 6 ? kThemeNames[theme] : nullptr; }
+
+int ThemeFromName(std::string_view name) {
+    for (int t = 0; t < 6; ++t)
+        if (name == kThemeNames[t]) return t;
+    return -1;
+}
+
+std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, const std::string& fileName, std::string* error) {
+    SegmentDesign d;
+    d.file = fileName;
+    bool haveLength = false;
+    int lineNo = 0;
+    std::string err;
+    size_t pos = 0;
+    while (pos <= text.size() && err.empty()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        std::vector<std::string> tokens = Tokenize(raw);
+        if (tokens.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        Statement st(std::move(tokens), fileName + ":" + std::to_string(lineNo));
+        const std::string& verb = st.verb();
+        if (verb == "code") {
+            st.UsePositional(1);
+            std::string c = st.Word(0);
+            if (!IsCode(c)) st.Fail("code '" + c + "' is not a capital letter followed by digits");
+            else if (!d.code.empty()) st.Fail("second 'code' line");
+            else d.code = c;
+        } else if (verb == "length") {
+            st.UsePositional(1);
+            float f = 0;
+            std::string w = st.Word(0);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), f);
+            if (ec != std::errc() || p != w.data() + w.size() || f < 20 || f > 300) st.Fail("length must be a number from 20 to 300");
+            else {
+                d.length = f;
+                haveLength = true;
+            }
+        } else if (verb == "menu" || verb == "twoside") {
+            st.UsePositional(1);
+            auto v = YesNo(st.Word(0));
+            if (!v) st.Fail("'" + verb + "' takes yes or no");
+            else if (verb == "menu") d.supportMenu = *v;
+            else d.twoSide = *v;
+        } else if (verb == "alt") {
+            auto chance = st.Integer("chance", true, 0, 100);
+            for (size_t i = 1; i < st.size(); ++i) {
+                const std::string& w = st.tokens()[i];
+                if (w == "chance") break;
+                if (!IsCode(w)) {
+                    st.Fail("alternative '" + w + "' is not a segment code");
+                    break;
+                }
+                d.alternatives.push_back(w);
+            }
+            st.UsePositional(d.alternatives.size());
+            if (d.alternatives.empty()) st.Fail("'alt' names no alternative");
+            if (chance) d.percentRan = *chance;
+        } else if (verb == "music") {
+            st.UsePositional(1);
+            MusicZoneSpec m;
+            m.line = lineNo;
+            m.theme = ThemeFromName(st.Word(0));
+            if (m.theme < 0) st.Fail("unknown theme '" + st.Word(0) + "'");
+            if (auto z = st.Number("z", true, 0, 300)) m.z = *z;
+            d.music.push_back(m);
+        } else if (verb == "low" || verb == "high" || verb == "train" || verb == "moving" || verb == "ramp") {
+            ObstacleSpec o;
+            o.line = lineNo;
+            o.kind = verb == "low" ? ObstacleKind::LowBarrier
+                   : verb == "high" ? ObstacleKind::HighBarrier
+                   : verb == "train" ? ObstacleKind::Train
+                   : verb == "moving" ? ObstacleKind::MovingTrain
+                                      : ObstacleKind::Ramp;
+            bool barrier = o.kind == ObstacleKind::LowBarrier || o.kind == ObstacleKind::HighBarrier;
+            if (auto l = st.Lane()) o.lane = *l;
+            if (auto z = st.Number("z", true, 0, 300)) o.z = *z;
+            if (auto len = st.Number("length", !barrier, barrier ? 0.5f : 6.0f, barrier ? 4.0f : 120.0f)) o.length = *len;
+            else if (barrier) o.length = 1.0f;
+            if (o.kind == ObstacleKind::MovingTrain) {
+                if (auto s = st.Number("speed", true, 0.05f, 1.0f)) o.speed = *s;
+            }
+            if (auto c = st.Integer("chance", false, 0, 100)) o.chance = *c;
+            if (auto e = st.Value("else", false)) {
+                if (!barrier) st.Fail("only barriers take 'else'");
+                else if (*e == "coins") o.instead = InsteadKind::Coins;
+                else if (*e == "low") o.instead = InsteadKind::LowBarrier;
+                else if (*e == "high") o.instead = InsteadKind::HighBarrier;
+                else if (*e == "none") o.instead = InsteadKind::None;
+                else st.Fail("'else' takes coins, low, high or none");
+                if (o.chance == 100) st.Fail("'else' without a chance below 100 never shows");
+            } else if (o.chance < 100 && !barrier) {
+                st.Fail("only barriers may have a chance to be left out");
+            }
+            d.obstacles.push_back(o);
+        } else if (verb == "coins") {
+            CoinRowSpec c;
+            c.line = lineNo;
+            if (auto l = st.Lane()) c.lane = *l;
+            if (auto z = st.Number("z", true, 0, 300)) c.z = *z;
+            if (auto n = st.Integer("count", true, 1, 60)) c.count = *n;
+            if (auto s = st.Number("step", false, 1.0f, 20.0f)) c.step = *s;
+            if (st.Flag("arc")) c.height = CoinHeight::Arc;
+            else if (st.Flag("roof")) c.height = CoinHeight::Roof;
+            else if (st.Flag("air")) c.height = CoinHeight::Air;
+            else st.Flag("ground");
+            d.coins.push_back(c);
+        } else if (verb == "pickup") {
+            st.UsePositional(1);
+            PickupSpec p;
+            p.line = lineNo;
+            std::string kind = st.Word(0);
+            auto it = std::find_if(std::begin(kItemNames), std::end(kItemNames), [&](const ItemName& n) { return kind == n.name; });
+            if (it == std::end(kItemNames)) st.Fail("unknown pickup '" + kind + "'");
+            else p.typeItem = static_cast<int>(it->item);
+            if (auto l = st.Lane()) p.lane = *l;
+            if (auto z = st.Number("z", true, 0, 300)) p.z = *z;
+            if (auto c = st.Integer("chance", false, 0, 100)) p.chance = *c;
+            p.air = st.Flag("air");
+            d.pickups.push_back(p);
+        } else if (verb == "deco") {
+            st.UsePositional(1);
+            DecoSpec x;
+            x.line = lineNo;
+            std::string kind = st.Word(0);
+            if (kind == "arch") x.kind = DecoKind::Arch;
+            else if (kind == "tunnel") x.kind = DecoKind::Tunnel;
+            else if (kind == "platform") x.kind = DecoKind::Platform;
+            else if (kind == "water") x.kind = DecoKind::Water;
+            else if (kind == "plaza") x.kind = DecoKind::Plaza;
+            else st.Fail("unknown decoration '" + kind + "'");
+            if (auto s = st.Value("side", false)) {
+                if (*s == "left") x.side = -1;
+                else if (*s == "right") x.side = 1;
+                else if (*s == "both") x.side = 0;
+                else st.Fail("'side' takes left, right or both");
+            }
+            if (auto z = st.Number("z", true, 0, 300)) x.z = *z;
+            bool needsLength = x.kind != DecoKind::Arch;
+            if (auto len = st.Number("length", needsLength, 1, 300)) x.length = *len;
+            d.decorations.push_back(x);
+        } else if (verb == "collider") {
+            ColliderSpec c;
+            c.line = lineNo;
+            if (auto v = st.Number("x", true, -20, 20)) c.x = *v;
+            if (auto v = st.Number("y", true, -10, 30)) c.y = *v;
+            if (auto v = st.Number("z", true, 0, 300)) c.z = *v;
+            if (auto v = st.Number("sx", true, 0.1f, 40)) c.sx = *v;
+            if (auto v = st.Number("sy", true, 0.1f, 40)) c.sy = *v;
+            if (auto v = st.Number("sz", true, 0.1f, 300)) c.sz = *v;
+            if (st.Flag("barrier")) c.terrain = false;
+            else st.Flag("terrain");
+            d.colliders.push_back(c);
+        } else {
+            st.Fail("unknown statement '" + verb + "'");
+        }
+        if (st.error().empty()) st.CheckAllUsed();
+        err = st.error();
+    }
+    if (err.empty() && d.code.empty()) err = fileName + ":1: no 'code' line";
+    if (err.empty() && !haveLength) err = fileName + ":1: no 'length' line";
+    if (err.empty()) err = CheckWhole(d);
+    if (!err.empty()) {
+        if (error) *error = err;
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::vector<SceneList> SegmentLibrary::ParseScenes(std::string_view text, const std::string& fileName, std::vector<std::string>* errors) {
+    std::vector<SceneList> out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::vector<std::string> t = Tokenize(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
+        if (t.empty()) continue;
+        std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
+        if (t[0] != "scene" || t.size() < 4 || (t[2] != "normal" && t[2] != "bonus")) {
+            if (errors) errors->push_back(where + "expected 'scene <name> normal|bonus <codes...>'");
+            continue;
+        }
+        SceneList s;
+        s.name = t[1];
+        s.bonus = t[2] == "bonus";
+        bool ok = true;
+        for (size_t i = 3; i < t.size(); ++i) {
+            if (!IsCode(t[i])) {
+                if (errors) errors->push_back(where + "'" + t[i] + "' is not a segment code");
+                ok = false;
+                break;
+            }
+            s.codes.push_back(t[i]);
+        }
+        if (ok) out.push_back(std::move(s));
+    }
+    return out;
+}
+
+SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
+    SegmentLibrary lib;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(segmentsDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".seg") files.push_back(it->path());
+    if (ec || files.empty()) {
+        std::string msg = "no segment designs found in " + segmentsDir;
+        LOGE("Track") << msg;
+        lib.errors_.push_back(msg);
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        bool ok = false;
+        std::string text = ReadFile(p, &ok);
+        std::string name = fs::relative(p, segmentsDir, ec).generic_string();
+        if (ec || name.empty()) name = p.filename().string();
+        name = "segments/" + name;
+        if (!ok) {
+            std::string msg = name + ": cannot be read";
+            LOGW("Track") << msg << "; left out";
+            lib.errors_.push_back(msg);
+            continue;
+        }
+        std::string err;
+        auto design = ParseDesign(text, name, &err);
+        if (!design) {
+            LOGW("Track") << err << "; design left out";
+            lib.errors_.push_back(err);
+            continue;
+        }
+        if (lib.Find(design->code)) {
+            std::string msg = name + ":1: code " + design->code + " is already used by " + lib.Find(design->code)->file;
+            LOGW("Track") << msg << "; design left out";
+            lib.errors_.push_back(msg);
+            continue;
+        }
+        lib.designs_.push_back(std::move(*design));
+    }
+
+    fs::path scenesPath = fs::path(segmentsDir) / "scenes.txt";
+    bool ok = false;
+    std::string text = ReadFile(scenesPath, &ok);
+    if (!ok) {
+        std::string msg = "segments/scenes.txt: cannot be read";
+        LOGE("Track") << msg;
+        lib.errors_.push_back(msg);
+    } else {
+        std::vector<std::string> errs;
+        lib.scenes_ = ParseScenes(text, "segments/scenes.txt", &errs);
+        for (const std::string& e : errs) {
+            LOGW("Track") << e << "; line skipped";
+            lib.errors_.push_back(e);
+        }
+    }
+    for (SceneList& s : lib.scenes_) {
+        auto missing = [&](const std::string& c) { return lib.Find(c) == nullptr; };
+        for (const std::string& c : s.codes)
+            if (missing(c)) {
+                std::string msg = "segments/scenes.txt: scene " + s.name + " names " + c + ", which has no usable design";
+                LOGW("Track") << msg << "; position dropped";
+                lib.errors_.push_back(msg);
+            }
+        s.codes.erase(std::remove_if(s.codes.begin(), s.codes.end(), missing), s.codes.end());
+    }
+    LOGI("Track") << lib.designs_.size() << " segment designs, " << lib.scenes_.size() << " scenes";
+    return lib;
+}
+
+const SegmentLibrary& SegmentLibrary::Shared(const std::string& contentDir) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<SegmentLibrary>> cache;
+    std::lock_guard lock(mutex);
+    auto& slot = cache[contentDir];
+    if (!slot) slot = std::make_unique<SegmentLibrary>(Load((fs::path(contentDir) / "segments").string()));
+    return *slot;
+}
+
+const SegmentDesign* SegmentLibrary::Find(std::string_view code) const {
+    for (const SegmentDesign& d : designs_)
+        if (d.code == code) return &d;
+    return nullptr;
+}
+
+std::vector<int> SegmentLibrary::NormalScenes() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (!scenes_[i].bonus && !scenes_[i].codes.empty()) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+std::vector<int> SegmentLibrary::BonusScenes() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].bonus && !scenes_[i].codes.empty()) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+void SegmentLibrary::AddDesign(SegmentDesign design) {
+    for (SegmentDesign& d : designs_)
+        if (d.code == design.code) {
+            d = std::move(design);
+            return;
+        }
+    designs_.push_back(std::move(design));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file writes that a crash cannot tear: the bytes go to a temporary file beside the
+// target, are flushed to the disk, and the temporary file is renamed over the target, so the
+// file always holds either the previous or the new contents.
+#include <optional>
+#include <string>
+#include <string_view>
+
+class AtomicFile {
+public:
+    // false (logged) when any step fails; the previous file is then untouched.
+    static bool Write(const std::string& path, std::string_view bytes);
+    // The whole file; nullopt when it does not exist or cannot be read.
+    static std::optional<std::string> Read(const std::string& path);
+    // Renames a damaged file to the first free "<path>.corrupt-<n>" and returns that name
+    // ("" when the rename failed).
+    static std::string MoveAside(const std::string& path);
+};

@@ -1,0 +1,9 @@
+#include "state/DeviceClock.h"
+
+#include "platform/core/World.h"
+
+engine::DateTime DeviceClock::Now() {
+    engine::World* w = engine::World::Current();
+    if (w && w->services().clock) return w->services().clock->Now();
+    return engine::SystemClock().Now();
+}
