@@ -315,7 +315,7 @@ Buffer Pluck(const NoteCtx& n, double brightness, double sustain, double release
 Buffer EPiano(const NoteCtx& n) {
     const double tail = 0.35;
     const int total = Samples(n.dur + tail);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     const double t60 = std::clamp(3.5 - (n.hz - 200) / 400, 1.2, 3.5);
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -336,7 +336,7 @@ Buffer Struck(const NoteCtx& n, const std::vector<std::array<double, 3>>& partia
     for (auto& p : partials) longest = std::max(longest, p[2] * ringScale);
     const double len = std::min(n.dur + release, longest);
     const int total = Samples(len + 0.01);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
         double v = 0;
@@ -362,7 +362,7 @@ Buffer Marimba(const NoteCtx& n) {
 Buffer SteelPan(const NoteCtx& n) {
     const double tail = 0.25;
     const int total = Samples(std::min(n.dur + tail, 1.6));
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     double ph[4] = {0, 0, 0, 0};
     const double ratios[4] = {1, 2.0, 2.012, 3.0};
     const double levels[4] = {1, 0.55, 0.25, 0.22};
@@ -422,7 +422,7 @@ Buffer Subtractive(const NoteCtx& n, const LeadShape& s) {
 Buffer Organ(const NoteCtx& n) {
     const double release = 0.05;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     const double bars[5][2] = {{1, 1}, {2, 0.6}, {3, 0.35}, {4, 0.25}, {6, 0.12}};
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -439,7 +439,7 @@ Buffer Organ(const NoteCtx& n) {
 Buffer Accordion(const NoteCtx& n) {
     const double release = 0.08;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Osc a, b, c;
     Svf f;
     for (int i = 0; i < total; ++i) {
@@ -454,7 +454,7 @@ Buffer Accordion(const NoteCtx& n) {
 Buffer Whistle(const NoteCtx& n) {
     const double release = 0.08;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Osc o;
     Svf breath;
     for (int i = 0; i < total; ++i) {
@@ -472,7 +472,7 @@ Buffer Whistle(const NoteCtx& n) {
 Buffer Flute(const NoteCtx& n) {
     const double release = 0.12;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Osc o, o2;
     Svf breath;
     for (int i = 0; i < total; ++i) {
@@ -490,7 +490,7 @@ Buffer Flute(const NoteCtx& n) {
 Buffer Pad(const NoteCtx& n, double cutoff, bool triangle) {
     const double release = 0.9;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Osc o[3];
     for (auto& x : o) x.phase = n.rng.Uniform();
     Svf f;
@@ -512,7 +512,7 @@ Buffer Pad(const NoteCtx& n, double cutoff, bool triangle) {
 Buffer SubBass(const NoteCtx& n) {
     const double release = 0.06;
     const int total = Samples(n.dur + release);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Osc o, o2;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -584,7 +584,7 @@ Buffer Fiddle(const NoteCtx& n) {
 
 Buffer Kick(Rng& rng, float vel, double punch = 1.0) {
     const int total = Samples(0.45);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     double phase = 0;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -599,7 +599,7 @@ Buffer Kick(Rng& rng, float vel, double punch = 1.0) {
 
 Buffer Snare(Rng& rng, float vel, double tone = 185, double snap = 0.16) {
     const int total = Samples(0.3);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Svf hp;
     double ph1 = 0, ph2 = 0;
     for (int i = 0; i < total; ++i) {
@@ -615,7 +615,7 @@ Buffer Snare(Rng& rng, float vel, double tone = 185, double snap = 0.16) {
 
 Buffer Clap(Rng& rng, float vel) {
     const int total = Samples(0.3);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Svf bp;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -630,7 +630,7 @@ Buffer Clap(Rng& rng, float vel) {
 // Six detuned square partials, the classic metallic cymbal recipe, plus noise.
 Buffer Metal(Rng& rng, float vel, double ring, double hpCut, double noiseMix) {
     const int total = Samples(std::min(2.5, ring * 1.2 + 0.02));
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     const double base[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     double ph[6];
     for (auto& p : ph) p = rng.Uniform();
@@ -657,7 +657,7 @@ Buffer Crash(Rng& rng, float vel) { return Metal(rng, vel * 0.9f, 1.8, 4000, 0.7
 
 Buffer Shaker(Rng& rng, float vel) {
     const int total = Samples(0.09);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Svf bp;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -669,7 +669,7 @@ Buffer Shaker(Rng& rng, float vel) {
 
 Buffer Tambourine(Rng& rng, float vel) {
     const int total = Samples(0.25);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Svf bp;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -697,7 +697,7 @@ Buffer SleighBells(Rng& rng, float vel) {
 
 Buffer Rim(Rng& rng, float vel) {
     const int total = Samples(0.06);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
         double v = 0.8 * std::sin(kTwoPi * 1650 * t) + 0.6 * std::sin(kTwoPi * 480 * t);
@@ -709,7 +709,7 @@ Buffer Rim(Rng& rng, float vel) {
 
 Buffer Conga(Rng& rng, float vel, double hz) {
     const int total = Samples(0.35);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     double phase = 0;
     Svf bp;
     for (int i = 0; i < total; ++i) {
@@ -723,7 +723,7 @@ Buffer Conga(Rng& rng, float vel, double hz) {
 
 Buffer FrameDrum(Rng& rng, float vel) {
     const int total = Samples(0.45);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     double phase = 0;
     Svf lp;
     for (int i = 0; i < total; ++i) {
@@ -737,7 +737,7 @@ Buffer FrameDrum(Rng& rng, float vel) {
 
 Buffer Brush(Rng& rng, float vel) {
     const int total = Samples(0.25);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     Svf bp;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -749,7 +749,7 @@ Buffer Brush(Rng& rng, float vel) {
 
 Buffer Tom(Rng& rng, float vel, double hz) {
     const int total = Samples(0.4);
-    Buffer out(size_t(total));
+    Buffer out(static_cast<size_t>(total));
     double phase = 0;
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
@@ -951,6 +951,8 @@ std::vector<StepHit> Steps(const Song& song, const std::vector<std::string>& bar
 // ringing at its start, and a short blend at the seam leaves no step when it wraps.
 
 struct Part {
+    Part(std::string n, Instrument i, std::vector<Ev> ev, float g = 1, float rev = 0.2f, float ech = 0)
+        : name(std::move(n)), instrument(std::move(i)), notes(std::move(ev)), gain(g), reverb(rev), echo(ech) {}
     std::string name;
     Instrument instrument;
     std::vector<Ev> notes;
@@ -1070,11 +1072,6 @@ std::vector<Ev> Transpose(std::vector<Ev> notes, double semitones, float velScal
     return notes;
 }
 
-std::vector<Ev> Shift(std::vector<Ev> notes, double beats) {
-    for (auto& n : notes) n.beat += beats;
-    return notes;
-}
-
 std::vector<Ev> Join(std::initializer_list<std::vector<Ev>> lists) {
     std::vector<Ev> out;
     for (auto& l : lists) out.insert(out.end(), l.begin(), l.end());
@@ -1162,4 +1159,1006 @@ std::function<void(Buffer&, double)> Sidechain(std::vector<double> beats, double
             bus[i] *= float(g);
         }
     };
+}
+
+// ---------------------------------------------------------------------------------------
+// The music. Each theme has its own key, tempo, groove and instruments.
+
+Instrument Inst(Buffer (*fn)(const NoteCtx&)) { return fn; }
+
+Instrument PluckInst(double brightness, double sustain, double release = 0.08) {
+    return [=](const NoteCtx& n) { return Pluck(n, brightness, sustain, release); };
+}
+
+Instrument BellInst(double ringScale) {
+    return [=](const NoteCtx& n) {
+        return Struck(n, {{1, 1, 2.2}, {2.76, 0.35, 0.9}, {5.40, 0.16, 0.45}, {8.93, 0.07, 0.2}}, ringScale, 0.3);
+    };
+}
+
+Instrument CelestaInst() {
+    return [](const NoteCtx& n) { return Struck(n, {{1, 1, 1.6}, {2, 0.3, 0.8}, {3, 0.12, 0.4}, {4.2, 0.05, 0.2}}, 1.0, 0.25); };
+}
+
+Instrument VibesInst() {
+    return [](const NoteCtx& n) {
+        Buffer b = Struck(n, {{1, 1, 2.4}, {4.0, 0.22, 0.5}, {10.0, 0.04, 0.1}}, 1.0, 0.4);
+        for (size_t i = 0; i < b.size(); ++i) b[i] *= float(1 + 0.25 * std::sin(kTwoPi * 5.0 * double(i) / kRate));
+        return b;
+    };
+}
+
+Instrument PadInst(double cutoff, bool triangle) {
+    return [=](const NoteCtx& n) { return Pad(n, cutoff, triangle); };
+}
+
+Instrument LeadInst(LeadShape s) {
+    return [=](const NoteCtx& n) { return Subtractive(n, s); };
+}
+
+Instrument SynthBassInst(double cutoff, double env, double width) {
+    return [=](const NoteCtx& n) { return SynthBass(n, cutoff, env, width); };
+}
+
+std::function<Buffer(Rng&, float)> Hit(Buffer (*fn)(Rng&, float)) { return fn; }
+
+std::vector<double> HitBeats(const std::vector<DrumHit>& hits) {
+    std::vector<double> b;
+    for (auto& h : hits) if (h.vel > 0) b.push_back(h.beat);
+    return b;
+}
+
+// Sunny boardwalk festival: F major, steel pan over marimba, soca-flavoured drums.
+Mix SongBeachExhibition() {
+    Mix m;
+    m.song = {"audioPlayBgBeachExb", 118, 4,
+              {"F", "C/E", "Dm", "Bb", "F", "C/E", "Dm", "Bb", "Gm", "C", "F/A", "Bb", "F", "C", "Bb", "C"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "C5-2 F5-2 A5-2 G5-2 F5-4 C5-4", "E5-2 G5-2 C6-4 G5-2 E5-2 C5-4", "D5-2 F5-2 A5-2 D6-2 C6-4 A5-4",
+        "Bb5-4 A5-2 G5-2 F5-2 D5-2 F5-4", "C5-2 F5-2 A5-2 G5-2 F5-2 G5-2 A5-4", "G5-2 A5-2 C6-4 E6-2 D6-2 C6-4",
+        "D6-3 C6-1 A5-2 F5-2 A5-4 G5-4", "F5-4 D5-2 F5-2 G5-8", "Bb5-2 A5-2 G5-2 D5-2 G5-2 A5-2 Bb5-4",
+        "C6-2 Bb5-2 A5-2 G5-2 E5-4 C5-4", "A5-2 C6-2 F6-4 E6-2 C6-2 A5-4", "Bb5-2 D6-2 F6-2 D6-2 C6-4 Bb5-2 A5-2",
+        "A5-4 G5-2 F5-2 C5-4 F5-4", "G5-2 E5-2 C5-2 E5-2 G5-4 C6-4", "D6-2 C6-2 Bb5-2 A5-2 G5-2 F5-2 D5-4",
+        "E5-2 F5-2 G5-4 r-8"}, 4, 0.25, 0.8f, "beach exhibition melody");
+    m.parts.push_back({"pan", Inst(SteelPan), melody, 0.9f, 0.22f, 0.12f});
+    m.parts.push_back({"marimba", Inst(Marimba), Arp(s, {"0.1.2.1.0.1.2.3.", "0.2.1.3.0.2.1.3."}, 60, 0.55f), 0.7f, 0.18f});
+    m.parts.push_back({"bass", PluckInst(0.35, 0.7), BassLine(s, {"R-.R..5.R-.8..5."}, 36, 0.9f), 1.1f, 0.05f});
+    m.parts.push_back({"pad", PadInst(1400, false), Comp(s, {"x---------------"}, 57, 3, 0.35f, 0.98), 0.5f, 0.35f});
+    m.drums.push_back({"kick", DrumLine(s, {"x.....x.x...x..."}, Hit([](Rng& r, float v) { return Kick(r, v); }), 0.95f), 1.0f, 0.05f});
+    m.drums.push_back({"clap", DrumLine(s, {"....x.......x..."}, Hit(Clap), 0.7f), 0.8f, 0.2f});
+    m.drums.push_back({"shaker", DrumLine(s, {"oxoxoxoxoxoxoxox"}, Hit(Shaker), 0.6f, 0.08), 0.7f, 0.1f});
+    m.drums.push_back({"congaHi", DrumLine(s, {"..x...x...x.x..."}, [](Rng& r, float v) { return Conga(r, v, 330); }, 0.55f), 0.8f, 0.15f});
+    m.drums.push_back({"congaLo", DrumLine(s, {"...o.....o....x."}, [](Rng& r, float v) { return Conga(r, v, 220); }, 0.6f), 0.8f, 0.15f});
+    m.drums.push_back({"fill", DrumLine(s, {"................"}, [](Rng& r, float v) { return Tom(r, v, 160); }, 0.6f, 0,
+                                        {{7, "..........x.x.xx"}, {15, "........x.x.xxxx"}}), 0.8f, 0.2f});
+    return m;
+}
+
+// Flooded street in the sun: D dorian, half-time groove, electric piano, vibes, water drops.
+Mix SongWaterOnRoad() {
+    Mix m;
+    m.song = {"audioPlayBgWaterOnRoad", 104, 4,
+              {"Dm7", "G7", "Dm7", "G7", "Bbmaj7", "C", "Am7", "Dm7", "Gm7", "Am7", "Bbmaj7", "C", "Dm7", "G7", "Bbmaj7", "A7"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "r-4 A4-2 C5-2 D5-6 r-2", "E5-2 D5-2 B4-4 G4-6 r-2", "r-4 A4-2 C5-2 D5-2 F5-2 E5-2 D5-2", "C5-4 B4-2 A4-2 G4-8",
+        "r-2 F5-2 A5-2 F5-2 E5-4 D5-4", "E5-4 G5-4 E5-4 C5-4", "C5-2 E5-2 G5-2 A5-2 G5-4 E5-4", "D5-8 r-8",
+        "Bb4-2 D5-2 F5-4 G5-4 F5-4", "E5-2 G5-2 C5-4 E5-8", "D5-2 F5-2 A5-4 C6-4 A5-4", "G5-4 E5-4 C5-4 E5-4",
+        "F5-4 E5-2 D5-2 A4-8", "B4-2 D5-2 F5-4 E5-4 D5-4", "D5-2 F5-2 A5-4 G5-4 F5-4", "E5-4 C#5-4 A4-4 r-4"},
+        4, 0.25, 0.75f, "water melody");
+    m.parts.push_back({"vibes", VibesInst(), melody, 1.0f, 0.3f, 0.2f});
+    m.parts.push_back({"epiano", Inst(EPiano), Comp(s, {"x-------..x-----", "x-----x-------.."}, 55, 4, 0.55f, 0.95, 0.15), 0.65f, 0.25f});
+    m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-----.R-.5----.", "R-----..R-5-3---"}, 38, 0.9f, 0.15), 1.0f, 0.0f});
+    // Water drops: a rising blip, scattered on pentatonic notes.
+    std::vector<Ev> drops;
+    Rng dr(7);
+    const int penta[5] = {74, 76, 79, 81, 84};
+    for (int bar = 0; bar < s.Bars(); ++bar)
+        for (int k = 0; k < 3; ++k)
+            if (dr.Uniform() < 0.6) drops.push_back({bar * 4.0 + std::floor(dr.Range(0, 16)) * 0.25, 0.1, double(penta[dr.Next() % 5]), 0.35f});
+    m.parts.push_back({"drops", [](const NoteCtx& n) {
+        const int total = Samples(0.12);
+        Buffer b(static_cast<size_t>(total));
+        double ph = 0;
+        for (int i = 0; i < total; ++i) {
+            const double t = double(i) / kRate;
+            ph += n.hz * (1 + 1.2 * t / 0.12) / kRate;
+            b[size_t(i)] = float(std::sin(kTwoPi * ph) * Decay(t, 0.1) * std::min(1.0, t / 0.002) * n.vel * 0.5);
+        }
+        return b;
+    }, drops, 0.8f, 0.5f, 0.3f});
+    m.drums.push_back({"kick", DrumLine(s, {"x.........x.....", "x.........x...o."}, Hit([](Rng& r, float v) { return Kick(r, v, 0.8); }), 0.9f), 1.0f, 0.05f});
+    m.drums.push_back({"snare", DrumLine(s, {"........x.......", "........x.....g."}, Hit([](Rng& r, float v) { return Snare(r, v, 200, 0.2); }), 0.75f), 0.8f, 0.3f});
+    m.drums.push_back({"hat", DrumLine(s, {"xoxoxoxo"}, Hit(HatClosed), 0.5f, 0.3), 0.7f, 0.1f});
+    m.drums.push_back({"rim", DrumLine(s, {"......o.......o."}, Hit(Rim), 0.5f), 0.6f, 0.25f});
+    m.drums.push_back({"rain", DrumLine(s, {"x..............."}, [](Rng& r, float v) {
+        // A bar of soft rain: filtered noise with a few droplets in it.
+        const int total = Samples(60.0 / 104 * 4 + 0.05);
+        Buffer b(static_cast<size_t>(total));
+        Svf lp, hp;
+        for (int i = 0; i < total; ++i) b[size_t(i)] = float(hp.High(lp.Low(r.Noise(), 3500), 900) * 0.05 * v);
+        for (int k = 0; k < 24; ++k) {
+            const int at = int(r.Range(0, total - 200));
+            for (int i = 0; i < 120; ++i) b[size_t(at + i)] += float(r.Noise() * Decay(i / double(kRate), 0.004) * 0.12 * v);
+        }
+        FadeEdges(b, 0.03, 0.03);
+        return b;
+    }, 1.0f), 0.6f, 0.2f});
+    m.echoBeats = 0.75;
+    m.rmsDb = -18;
+    return m;
+}
+
+// Sand and sunshine: G major one-drop reggae, organ bubble, muted guitar skank, whistled tune.
+Mix SongBeach() {
+    Mix m;
+    m.song = {"audioPlayBgBeach", 84, 4, {"G", "C", "D", "C", "G", "Em", "C", "D", "G", "C", "Am", "D"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "D5-4 G5-4 B5-2 A5-2 G5-4", "E5-4 G5-2 E5-2 C5-8", "D5-2 F#5-2 A5-4 F#5-4 D5-4", "E5-6 D5-2 C5-4 B4-4",
+        "D5-4 G5-4 B5-2 C6-2 B5-4", "B5-2 A5-2 G5-2 E5-2 G5-8", "E5-2 G5-2 A5-4 G5-2 E5-2 C5-4", "D5-8 F#5-4 A5-4",
+        "B5-4 A5-2 G5-2 D5-8", "E5-2 G5-2 C6-4 B5-2 A5-2 G5-4", "A5-2 C6-2 E6-4 C6-2 A5-2 E5-4", "F#5-4 A5-4 D5-4 r-4"},
+        4, 0.25, 0.75f, "beach melody");
+    m.parts.push_back({"whistle", Inst(Whistle), Transpose(melody, -12), 1.0f, 0.3f, 0.15f});
+    m.parts.push_back({"organ", Inst(Organ), Comp(s, {"....x-......x-.."}, 55, 3, 0.6f, 0.8), 0.7f, 0.2f});
+    m.parts.push_back({"skank", PluckInst(0.8, 0.12, 0.03), Comp(s, {"..x...x...x...x."}, 60, 3, 0.45f, 0.5, 0.1), 0.6f, 0.15f});
+    m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R---..R-5---3-..", "R---..8-5-..3-R-"}, 38, 0.95f, 0.1), 1.1f, 0.0f});
+    m.drums.push_back({"kick", DrumLine(s, {"........x......."}, Hit([](Rng& r, float v) { return Kick(r, v, 0.7); }), 1.0f), 1.0f, 0.05f});
+    m.drums.push_back({"rim", DrumLine(s, {"........x......."}, Hit(Rim), 0.8f), 0.8f, 0.3f});
+    m.drums.push_back({"hat", DrumLine(s, {"xoxoxoxo", "xoxoxoxx"}, Hit(HatClosed), 0.55f, 0.22), 0.7f, 0.1f});
+    m.drums.push_back({"shaker", DrumLine(s, {"..o...o...o...o."}, Hit(Shaker), 0.5f), 0.6f, 0.1f});
+    m.drums.push_back({"fill", DrumLine(s, {"................"}, [](Rng& r, float v) { return Tom(r, v, 140); }, 0.55f, 0,
+                                        {{11, "........x.x.x.xx"}}), 0.8f, 0.25f});
+    return m;
+}
+
+// The village green: a D major jig in 6/8 on accordion and fiddle, guitar strums, frame drum.
+// Beats here are eighth notes, six to a bar.
+Mix SongVillage() {
+    Mix m;
+    m.song = {"audioPlayBgVillage", 300, 6,
+              {"D", "D", "G", "A", "D", "Bm", "G A", "D", "D", "D", "G", "A", "D", "Bm", "G A", "D",
+               "G", "D", "G", "A", "Bm", "G", "Em A", "D"}};
+    const Song& s = m.song;
+    const std::vector<std::string> tuneA = {
+        "A4-1 D5-1 F#5-1 A5-2 F#5-1", "G5-1 F#5-1 E5-1 D5-3", "B4-1 D5-1 G5-1 B5-2 G5-1", "A5-1 G5-1 F#5-1 E5-3",
+        "F#5-1 A5-1 D6-1 A5-2 F#5-1", "D5-1 F#5-1 B5-1 A5-2 F#5-1", "G5-2 B5-1 A5-2 C#5-1", "D5-3 A4-1 B4-1 C#5-1"};
+    const std::vector<std::string> tuneB = {
+        "B5-1 A5-1 G5-1 D5-2 G5-1", "F#5-1 E5-1 D5-1 A4-2 D5-1", "B4-1 D5-1 G5-1 B5-2 D6-1", "C#6-1 B5-1 A5-1 E5-3",
+        "F#5-1 B5-1 D6-1 C#6-2 B5-1", "G5-1 B5-1 D6-1 B5-2 G5-1", "E5-2 G5-1 A5-1 G5-1 E5-1", "D5-3 A4-1 B4-1 C#5-1"};
+    auto a1 = Bars(tuneA, 6, 1, 0.8f, "village A", 0);
+    auto a2 = Bars(tuneA, 6, 1, 0.8f, "village A2", 8);
+    auto b = Bars(tuneB, 6, 1, 0.85f, "village B", 16);
+    const std::vector<int> dMajor = {2, 4, 6, 7, 9, 11, 1};
+    std::vector<int> sorted = dMajor;
+    std::sort(sorted.begin(), sorted.end());
+    m.parts.push_back({"accordion", Inst(Accordion), Join({a1, a2, b}), 1.0f, 0.2f});
+    m.parts.push_back({"fiddle", Inst(Fiddle), Join({Diatonic(a2, sorted, -2, 0.7f), Transpose(Diatonic(b, sorted, -2, 0.65f), 12)}), 0.7f, 0.3f});
+    m.parts.push_back({"guitar", PluckInst(0.6, 0.5, 0.05), Comp(s, {"x.xx.x"}, 52, 4, 0.45f, 0.9), 0.65f, 0.15f});
+    m.parts.push_back({"harp", PluckInst(0.9, 1.2), Arp(s, {"012321"}, 62, 0.3f), 0.4f, 0.35f});
+    m.parts.push_back({"bass", PluckInst(0.25, 0.9), BassLine(s, {"R-.5-.", "R-.8-."}, 38, 0.9f), 1.2f, 0.05f});
+    m.drums.push_back({"bodhran", DrumLine(s, {"x.ox.o", "x.ox.g"}, Hit(FrameDrum), 0.85f), 1.0f, 0.15f});
+    m.drums.push_back({"tamb", DrumLine(s, {"..x..x"}, Hit(Tambourine), 0.5f), 0.6f, 0.15f});
+    return m;
+}
+
+// Night drive downtown: E minor synth-pop, pumping pad, octave bass, arpeggio, saw lead.
+Mix SongCity() {
+    Mix m;
+    m.song = {"audioPlayBgCity", 124, 4,
+              {"Em", "C", "G", "D", "Em", "C", "G", "D", "Am", "Em", "C", "D", "Am", "C", "D", "B7"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "B4-2 E5-2 G5-2 B5-4 A5-2 G5-4", "E5-2 G5-2 C6-4 B5-2 G5-2 E5-4", "D5-2 G5-2 B5-4 A5-2 G5-2 D5-4", "F#5-4 A5-4 D6-4 A5-4",
+        "B5-4 A5-2 G5-2 E5-4 B4-4", "C5-2 E5-2 G5-2 C6-2 B5-4 G5-4", "B5-2 D6-2 G6-4 F#6-2 D6-2 B5-4", "A5-8 F#5-8",
+        "A5-2 C6-2 E6-4 C6-2 A5-2 E5-4", "G5-2 B5-2 E6-4 B5-2 G5-2 E5-4", "G5-2 C6-2 E6-2 G6-2 E6-4 C6-4", "F#6-4 D6-4 A5-4 F#5-4",
+        "E6-2 C6-2 A5-2 E5-2 A5-4 C6-4", "B5-2 G5-2 E5-2 C5-2 E5-4 G5-4", "F#5-2 A5-2 D6-4 C6-2 A5-2 F#5-4", "D#5-4 F#5-4 A5-4 B5-4"},
+        4, 0.25, 0.75f, "city melody");
+    LeadShape lead;
+    lead.voices = 2;
+    lead.detuneCents = 12;
+    lead.attack = 0.01;
+    lead.decay = 0.3;
+    lead.sustain = 0.6;
+    lead.release = 0.12;
+    lead.cutoff = 1200;
+    lead.envAmount = 3000;
+    lead.q = 1.3;
+    lead.vibratoDepth = 0.15;
+    lead.vibratoDelay = 0.3;
+    auto kick = DrumLine(s, {"x...x...x...x..."}, Hit([](Rng& r, float v) { return Kick(r, v, 1.1); }), 1.0f);
+    const auto kickBeats = HitBeats(kick);
+    m.parts.push_back({"lead", LeadInst(lead), Transpose(melody, -12), 0.8f, 0.2f, 0.3f});
+    LeadShape arp;
+    arp.voices = 1;
+    arp.attack = 0.002;
+    arp.decay = 0.12;
+    arp.sustain = 0.2;
+    arp.release = 0.05;
+    arp.cutoff = 900;
+    arp.envAmount = 2800;
+    arp.q = 1.5;
+    arp.pulseWidth = 0.35;
+    m.parts.push_back({"arp", LeadInst(arp), Arp(s, {"0123402312340231"}, 64, 0.45f), 0.5f, 0.15f, 0.25f});
+    Part pad{"pad", PadInst(1800, false), Comp(s, {"x---------------"}, 55, 4, 0.45f, 0.98), 0.7f, 0.3f};
+    pad.post = Sidechain(kickBeats, s.Spb(), s.LoopBeats(), 0.65);
+    m.parts.push_back(pad);
+    Part bass{"bass", SynthBassInst(300, 1400, 0), BassLine(s, {"R8R8R8R8", "R8R8R858"}, 28, 0.85f), 0.9f, 0.0f};
+    bass.post = Sidechain(kickBeats, s.Spb(), s.LoopBeats(), 0.35);
+    m.parts.push_back(bass);
+    m.drums.push_back({"kick", kick, 1.0f, 0.03f});
+    m.drums.push_back({"clap", DrumLine(s, {"....x.......x..."}, Hit(Clap), 0.8f), 0.7f, 0.2f});
+    m.drums.push_back({"snare", DrumLine(s, {"....x.......x..."}, Hit([](Rng& r, float v) { return Snare(r, v, 190, 0.14); }), 0.6f, 0,
+                                         {{7, "....x.......x.xx"}, {15, "....x...x.x.xxxx"}}), 0.6f, 0.2f});
+    m.drums.push_back({"hat", DrumLine(s, {"gogxgogxgogxgogx"}, Hit(HatClosed), 0.5f), 0.6f, 0.05f});
+    m.drums.push_back({"open", DrumLine(s, {"..x...x...x...x."}, Hit(HatOpen), 0.4f), 0.5f, 0.1f});
+    m.drums.push_back({"crash", DrumLine(s, {"................"}, Hit(Crash), 0.7f, 0, {{0, "x..............."}, {8, "x..............."}}), 0.6f, 0.25f});
+    m.rmsDb = -16.5;
+    return m;
+}
+
+// Snowfall: E-flat major, celesta and music box over soft strings, brushes and sleigh bells.
+Mix SongSnow() {
+    Mix m;
+    m.song = {"audioPlayBgSnow", 92, 4, {"Eb", "Bb/D", "Cm", "Ab", "Eb/G", "Ab", "Bb", "Bb", "Cm", "Ab", "Eb/Bb", "Bb7"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "G5-4 Bb5-4 Eb6-6 D6-2", "D6-4 F6-4 Bb5-8", "C6-4 Eb6-2 D6-2 C6-4 G5-4", "Ab5-6 G5-2 F5-4 Eb5-4",
+        "G5-4 Bb5-4 Eb6-4 G6-4", "F6-2 Eb6-2 C6-4 Ab5-4 C6-4", "Bb5-4 D6-4 F6-4 D6-4", "Bb5-12 r-4",
+        "Eb6-4 D6-2 C6-2 G5-8", "Ab5-2 C6-2 Eb6-4 D6-2 C6-2 Ab5-4", "G5-4 Bb5-4 Eb6-4 F6-4", "D6-4 Bb5-4 Ab5-4 F5-4"},
+        4, 0.25, 0.7f, "snow melody");
+    m.parts.push_back({"celesta", CelestaInst(), melody, 1.0f, 0.4f, 0.2f});
+    m.parts.push_back({"musicbox", BellInst(0.7), Arp(s, {"0.2.1.3.2.4.3.1.", "0.1.2.3.4.3.2.1."}, 70, 0.3f), 0.45f, 0.45f});
+    m.parts.push_back({"strings", PadInst(1500, true), Comp(s, {"x---------------"}, 55, 4, 0.5f, 0.98), 0.8f, 0.45f});
+    m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-------5-------", "R-------R---5---"}, 36, 0.75f), 0.9f, 0.05f});
+    m.drums.push_back({"kick", DrumLine(s, {"x.......x.x.....", "x.......x......."}, Hit([](Rng& r, float v) { return Kick(r, v, 0.6); }), 0.7f), 0.9f, 0.1f});
+    m.drums.push_back({"brush", DrumLine(s, {"....x.......x...", "....x.......x..g"}, Hit(Brush), 0.7f), 0.8f, 0.3f});
+    m.drums.push_back({"bells", DrumLine(s, {"xoxoxoxo"}, Hit(SleighBells), 0.6f, 0.1), 0.7f, 0.3f});
+    m.reverbSize = 0.86;
+    m.rmsDb = -18;
+    return m;
+}
+
+// First menu theme: bright and bouncy C major, soft square lead, electric piano offbeats.
+Mix SongMenuBright() {
+    Mix m;
+    m.song = {"audioMenuBackgrond0", 112, 4,
+              {"C", "Am", "F", "G", "C", "Am", "Dm", "G", "F", "G", "Em", "Am", "F", "G", "C", "G"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "E5-2 G5-2 C6-4 B5-2 G5-2 E5-4", "A5-4 C6-2 A5-2 E5-8", "F5-2 A5-2 C6-4 A5-2 F5-2 C5-4", "D5-2 G5-2 B5-4 A5-2 G5-2 D5-4",
+        "E5-2 G5-2 C6-4 D6-2 E6-2 C6-4", "A5-2 C6-2 E6-4 D6-2 C6-2 A5-4", "F5-2 A5-2 D6-4 C6-2 A5-2 F5-4", "G5-8 B5-4 D6-4",
+        "C6-4 A5-4 F5-4 A5-4", "B5-4 G5-4 D5-4 G5-4", "G5-2 B5-2 E6-4 D6-2 B5-2 G5-4", "A5-2 C6-2 E6-4 C6-4 A5-4",
+        "F5-2 A5-2 C6-2 F6-2 E6-4 C6-4", "D6-2 B5-2 G5-2 B5-2 D6-4 F6-4", "E6-4 C6-4 G5-4 E5-4", "D5-2 E5-2 F5-2 G5-2 B5-4 r-4"},
+        4, 0.25, 0.7f, "menu melody");
+    LeadShape sq;
+    sq.voices = 2;
+    sq.detuneCents = 6;
+    sq.attack = 0.005;
+    sq.decay = 0.25;
+    sq.sustain = 0.55;
+    sq.release = 0.1;
+    sq.cutoff = 1100;
+    sq.envAmount = 2200;
+    sq.q = 0.9;
+    sq.pulseWidth = 0.5;
+    sq.vibratoDepth = 0.1;
+    m.parts.push_back({"lead", LeadInst(sq), melody, 0.75f, 0.22f, 0.2f});
+    m.parts.push_back({"epiano", Inst(EPiano), Comp(s, {"..x-..x-..x-..x-"}, 55, 3, 0.5f, 0.8), 0.6f, 0.2f});
+    m.parts.push_back({"bass", PluckInst(0.4, 0.6), BassLine(s, {"R-..R-5.R-..8-5."}, 36, 0.9f), 1.1f, 0.05f});
+    m.parts.push_back({"bells", BellInst(0.5), Arp(s, {"................", "..............3."}, 72, 0.3f), 0.5f, 0.4f});
+    m.drums.push_back({"kick", DrumLine(s, {"x.......x.x....."}, Hit([](Rng& r, float v) { return Kick(r, v); }), 0.9f), 1.0f, 0.05f});
+    m.drums.push_back({"clap", DrumLine(s, {"....x.......x..."}, Hit(Clap), 0.7f), 0.7f, 0.2f});
+    m.drums.push_back({"tamb", DrumLine(s, {"..x...x...x...x."}, Hit(Tambourine), 0.45f), 0.6f, 0.1f});
+    m.drums.push_back({"hat", DrumLine(s, {"xoxoxoxo"}, Hit(HatClosed), 0.4f, 0.05), 0.5f, 0.05f});
+    return m;
+}
+
+// Second menu theme: an unhurried A minor lounge groove with flute and electric piano.
+Mix SongMenuLounge() {
+    Mix m;
+    m.song = {"audioMenuBackgrond1", 88, 4,
+              {"Am7", "Dm7", "G7", "Cmaj7", "Fmaj7", "Bm7b5", "E7", "E7", "Am7", "Dm7", "Fmaj7", "E7"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "E5-4 G5-2 A5-6 r-4", "F5-2 E5-2 D5-2 C5-2 A4-8", "B4-2 D5-2 F5-4 E5-2 D5-2 B4-4", "C5-4 E5-4 G5-8",
+        "A5-4 G5-2 F5-2 E5-4 C5-4", "D5-4 F5-4 A5-4 B4-4", "G#4-2 B4-2 D5-4 E5-4 D5-4", "B4-8 r-8",
+        "C5-2 E5-2 A5-4 G5-2 E5-2 C5-4", "D5-2 F5-2 A5-4 C6-4 A5-4", "A5-4 G5-2 F5-2 E5-2 C5-2 A4-4", "G#4-4 B4-4 D5-4 E5-4"},
+        4, 0.25, 0.7f, "lounge melody");
+    m.parts.push_back({"flute", Inst(Flute), melody, 1.0f, 0.35f, 0.15f});
+    m.parts.push_back({"epiano", Inst(EPiano), Comp(s, {"x-----x-----....", "x-------..x-x---"}, 55, 4, 0.5f, 0.95, 0.2), 0.7f, 0.3f});
+    m.parts.push_back({"pad", PadInst(900, false), Comp(s, {"x---------------"}, 48, 3, 0.3f, 0.98), 0.5f, 0.4f});
+    m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-----5-R---3-5-", "R-------8---5---"}, 33, 0.85f, 0.2), 1.0f, 0.0f});
+    m.drums.push_back({"kick", DrumLine(s, {"x.....x...x.....", "x.........x....."}, Hit([](Rng& r, float v) { return Kick(r, v, 0.7); }), 0.8f), 0.9f, 0.05f});
+    m.drums.push_back({"snare", DrumLine(s, {"....x.......x..."}, Hit(Brush), 0.8f), 0.8f, 0.3f});
+    m.drums.push_back({"hat", DrumLine(s, {"xoxoxoxo"}, Hit(HatClosed), 0.45f, 0.3), 0.5f, 0.1f});
+    m.drums.push_back({"rim", DrumLine(s, {"..........o....."}, Hit(Rim), 0.5f), 0.5f, 0.3f});
+    m.rmsDb = -18;
+    return m;
+}
+
+// The bonus road rush: A major at 140, bright square arps and a driving beat.
+Mix SongRoadBonus() {
+    Mix m;
+    m.song = {"audioRoadBonus", 140, 4,
+              {"A", "F#m", "D", "E", "A", "F#m", "D", "E", "A", "F#m", "D", "E", "D", "E", "C#m", "E"}};
+    const Song& s = m.song;
+    auto melody = Bars({
+        "E5-2 A5-2 C#6-2 E6-2 C#6-2 A5-2 E5-4", "F#5-2 A5-2 C#6-4 A5-2 F#5-2 C#5-4", "D5-2 F#5-2 A5-2 D6-2 C#6-2 A5-2 F#5-4",
+        "E5-2 G#5-2 B5-4 E6-4 B5-4", "A5-4 C#6-4 E6-4 A6-4", "F#6-4 E6-4 C#6-4 A5-4", "F#6-2 E6-2 D6-2 A5-2 F#5-4 A5-4",
+        "G#5-4 B5-4 E6-8", "C#6-2 B5-2 A5-2 E5-2 A5-4 C#6-4", "C#6-2 A5-2 F#5-2 C#5-2 F#5-4 A5-4", "D6-4 F#6-4 A6-4 F#6-4",
+        "E6-2 D6-2 C#6-2 B5-2 G#5-4 E5-4", "D6-2 C#6-2 B5-2 A5-2 F#5-8", "E6-2 D6-2 C#6-2 B5-2 G#5-8", "C#6-4 E6-4 G#6-8",
+        "E6-4 D6-2 C#6-2 B5-4 G#5-4"}, 4, 0.25, 0.75f, "bonus melody");
+    LeadShape sq;
+    sq.voices = 2;
+    sq.detuneCents = 7;
+    sq.attack = 0.003;
+    sq.decay = 0.15;
+    sq.sustain = 0.6;
+    sq.release = 0.06;
+    sq.cutoff = 1500;
+    sq.envAmount = 2500;
+    sq.q = 0.9;
+    sq.pulseWidth = 0.25;
+    m.parts.push_back({"lead", LeadInst(sq), Transpose(melody, -12), 0.75f, 0.15f, 0.25f});
+    LeadShape arp = sq;
+    arp.voices = 1;
+    arp.pulseWidth = 0.5;
+    arp.decay = 0.08;
+    arp.sustain = 0.1;
+    arp.cutoff = 1000;
+    m.parts.push_back({"arp", LeadInst(arp), Arp(s, {"0123012301230123", "3210321032103210"}, 64, 0.45f), 0.45f, 0.1f, 0.2f});
+    m.parts.push_back({"bass", SynthBassInst(400, 1800, 0.5), BassLine(s, {"R.R8R.R8R.R8R.58"}, 33, 0.8f), 0.85f, 0.0f});
+    m.parts.push_back({"stabs", Inst(Brass), Comp(s, {"x.....x.......x.", "x.....x...x....."}, 57, 3, 0.45f, 0.6), 0.45f, 0.2f});
+    m.drums.push_back({"kick", DrumLine(s, {"x...x...x...x..."}, Hit([](Rng& r, float v) { return Kick(r, v, 1.1); }), 1.0f), 1.0f, 0.03f});
+    m.drums.push_back({"snare", DrumLine(s, {"....x.......x..."}, Hit([](Rng& r, float v) { return Snare(r, v, 200, 0.15); }), 0.8f, 0,
+                                         {{3, "....x.......x.xx"}, {7, "....x.......xxxx"}, {11, "....x.......x.xx"}, {15, "....x...xxxxXXXX"}}), 0.8f, 0.2f});
+    m.drums.push_back({"hat", DrumLine(s, {"xoxoxoxoxoxoxoxo"}, Hit(HatClosed), 0.45f), 0.6f, 0.05f});
+    m.drums.push_back({"crash", DrumLine(s, {"................"}, Hit(Crash), 0.7f, 0, {{0, "x..............."}, {8, "x..............."}}), 0.55f, 0.2f});
+    m.rmsDb = -16;
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sound effects.
+
+Buffer Make(double seconds) { return Buffer(size_t(std::max(1, Samples(seconds))), 0.0f); }
+
+// A little room around jingles and fanfares; the tail is kept and faded.
+Buffer ApplyReverbMix(const Buffer& dry, float mix) {
+    Buffer wet = ApplyReverb(dry, 0.8, 0.35, size_t(Samples(0.6)));
+    for (size_t i = 0; i < dry.size(); ++i) wet[i] = dry[i] + wet[i] * mix;
+    for (size_t i = dry.size(); i < wet.size(); ++i) wet[i] *= mix;
+    FadeEdges(wet, 0, 0.3);
+    return wet;
+}
+
+template <typename F>
+void Fill(Buffer& b, F&& f, double from = 0) {
+    for (size_t i = size_t(std::max(0, Samples(from))); i < b.size(); ++i) b[i] += float(f(double(i) / kRate - from));
+}
+
+// A pitched voice whose frequency and level follow functions of time.
+template <typename Freq, typename Amp>
+void Voice(Buffer& b, double from, double len, int wave, Freq freq, Amp amp) {
+    Osc o;
+    const int start = Samples(from);
+    const int n = Samples(len);
+    Ensure(b, size_t(start + n));
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        const double hz = freq(t);
+        double v;
+        switch (wave) {
+            case 1: v = o.Tri(hz); break;
+            case 2: v = o.Saw(hz); break;
+            case 3: v = o.Pulse(hz, 0.5); break;
+            case 4: v = o.Pulse(hz, 0.25); break;
+            default: v = o.Sine(hz); break;
+        }
+        b[size_t(start + i)] += float(v * amp(t));
+    }
+}
+
+// Noise through a band-pass whose centre follows `centre(t)`.
+template <typename Centre, typename Amp>
+void Whoosh(Buffer& b, Rng& rng, double from, double len, double q, Centre centre, Amp amp) {
+    Svf f;
+    const int start = Samples(from);
+    const int n = Samples(len);
+    Ensure(b, size_t(start + n));
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        b[size_t(start + i)] += float(f.Band(rng.Noise(), centre(t), q) * amp(t));
+    }
+}
+
+double Bump(double t, double attack, double t60) { return std::min(1.0, t / attack) * Decay(t, t60); }
+double Arch(double t, double len) { return t < 0 || t > len ? 0 : std::sin(kPi * t / len); }
+
+void BellNote(Buffer& b, double from, double midi, double ring, float vel) {
+    Rng r(uint64_t(midi * 1000));
+    NoteCtx n{MidiHz(midi), ring, vel, r};
+    AddAt(b, Struck(n, {{1, 1, 1.4}, {2.76, 0.4, 0.6}, {5.4, 0.2, 0.3}, {8.93, 0.08, 0.15}}, ring / 1.4, 0.2), from);
+}
+
+void Thud(Buffer& b, Rng& rng, double from, double hz, double t60, float vel) {
+    Voice(b, from, t60 * 1.1, 0, [&](double t) { return hz * (1 + 0.8 * Decay(t, 0.06)); }, [&](double t) { return Bump(t, 0.002, t60) * vel; });
+    Whoosh(b, rng, from, 0.05, 0.8, [](double) { return 900.0; }, [&](double t) { return Decay(t, 0.03) * vel * 0.8; });
+}
+
+void Shimmer(Buffer& b, Rng& rng, double from, double len, float vel) {
+    for (int k = 0; k < int(len * 40); ++k) {
+        const double at = from + rng.Range(0, len * 0.8);
+        const double hz = rng.Range(3000, 8000);
+        Voice(b, at, 0.12, 0, [=](double) { return hz; }, [=](double t) { return Bump(t, 0.002, 0.1) * vel * 0.15; });
+    }
+}
+
+void Chord3(Buffer& b, double from, const std::vector<double>& midis, double len, Instrument inst, float vel, uint64_t seed) {
+    Rng r(seed);
+    for (double m : midis) {
+        NoteCtx n{MidiHz(m), len, vel, r};
+        AddAt(b, inst(n), from);
+    }
+}
+
+Buffer SfxCoin(Rng&) {
+    Buffer b = Make(0.4);
+    Voice(b, 0.0, 0.08, 3, [](double) { return 987.8; }, [](double t) { return Bump(t, 0.002, 0.5) * 0.35; });
+    Voice(b, 0.07, 0.33, 3, [](double) { return 1318.5; }, [](double t) { return Bump(t, 0.002, 0.32) * 0.4; });
+    Voice(b, 0.07, 0.33, 0, [](double) { return 2637.0; }, [](double t) { return Bump(t, 0.002, 0.15) * 0.15; });
+    LowPass(b, 6000);
+    return b;
+}
+
+Buffer SfxDiamond(Rng& rng) {
+    Buffer b = Make(0.9);
+    const double notes[] = {88, 92, 95, 100};
+    for (int i = 0; i < 4; ++i) BellNote(b, i * 0.055, notes[i], 0.6, 0.7f);
+    Shimmer(b, rng, 0.05, 0.6, 0.8f);
+    return b;
+}
+
+Buffer SfxMagnet(Rng&) {
+    Buffer b = Make(0.8);
+    Osc mod;
+    Voice(b, 0, 0.75, 2, [&](double t) { return 180 * std::pow(2.0, t * 2.2) * (1 + 0.04 * mod.Sine(14)); },
+          [](double t) { return Arch(t, 0.75) * (0.6 + 0.4 * std::sin(kTwoPi * 10 * t)) * 0.4; });
+    LowPass(b, 2200, 2.0);
+    Voice(b, 0, 0.75, 0, [](double t) { return 520 * std::pow(2.0, t * 1.5); }, [](double t) { return Arch(t, 0.75) * 0.25; });
+    return b;
+}
+
+Buffer SfxUpSkis(Rng& rng) {
+    Buffer b = Make(0.8);
+    Whoosh(b, rng, 0, 0.6, 1.5, [](double t) { return 400 * std::pow(2.0, t * 5); }, [](double t) { return Arch(t, 0.6) * 1.2; });
+    Voice(b, 0.05, 0.6, 2, [](double t) { return 220 * std::pow(2.0, t * 3.2); }, [](double t) { return Bump(t, 0.03, 0.7) * 0.25; });
+    Voice(b, 0.35, 0.4, 0, [](double) { return 1760.0; }, [](double t) { return Bump(t, 0.003, 0.35) * 0.2; });
+    LowPass(b, 5000);
+    return b;
+}
+
+Buffer SfxRocket(Rng& rng) {
+    Buffer b = Make(1.5);
+    Svf lp, lp2;
+    Fill(b, [&](double t) {
+        const double cut = 300 + 2400 * Bump(t, 0.12, 1.6);
+        const double crackle = rng.Uniform() < 0.004 ? rng.Noise() * 3 : 0;
+        const double env = std::min(1.0, t / 0.05) * (t < 1.0 ? 1.0 : std::max(0.0, 1 - (t - 1.0) / 0.5));
+        return (lp2.Low(lp.Low(rng.Noise(), cut, 0.9), cut * 1.5) + crackle * 0.2) * env * 0.9;
+    });
+    Voice(b, 0, 1.5, 2, [](double t) { return 55 + 25 * Decay(t, 0.3); }, [](double t) { return Bump(t, 0.03, 1.5) * 0.25; });
+    LowPass(b, 4000);
+    return b;
+}
+
+Buffer SfxCable(Rng& rng) {
+    Buffer b = Make(1.4);
+    Svf lp;
+    Osc saw, putter;
+    Fill(b, [&](double t) {
+        const double rev = 70 + 110 * (1 - std::exp(-t / 0.35)) + 15 * std::sin(kTwoPi * 2.5 * t);
+        const double am = 0.7 + 0.3 * putter.Sine(rev / 3);
+        const double env = std::min(1.0, t / 0.06) * (t < 1.0 ? 1.0 : std::max(0.0, 1 - (t - 1.0) / 0.4));
+        return lp.Low(saw.Saw(rev) + 0.15 * rng.Noise(), 900 + 800 * t, 1.5) * am * env * 0.6;
+    });
+    Whoosh(b, rng, 0, 0.5, 1.2, [](double t) { return 500 + 3000 * t; }, [](double t) { return Arch(t, 0.5) * 0.5; });
+    return b;
+}
+
+Buffer SfxTrampoline(Rng& rng) {
+    Buffer b = Make(0.8);
+    Voice(b, 0, 0.75, 1, [](double t) { return (170 + 260 * (1 - std::exp(-t / 0.07))) * (1 + 0.06 * Decay(t, 0.4) * std::sin(kTwoPi * 17 * t)); },
+          [](double t) { return Bump(t, 0.004, 0.7) * 0.6; });
+    Voice(b, 0, 0.4, 0, [](double t) { return 90 * (1 + 0.5 * Decay(t, 0.05)); }, [](double t) { return Bump(t, 0.002, 0.3) * 0.5; });
+    Whoosh(b, rng, 0, 0.05, 1, [](double) { return 1500.0; }, [](double t) { return Decay(t, 0.03) * 0.4; });
+    return b;
+}
+
+Buffer SfxSwipeMove(Rng& rng) {
+    Buffer b = Make(0.22);
+    Whoosh(b, rng, 0, 0.2, 1.8, [](double t) { return 700 + 2200 * (t / 0.2); }, [](double t) { return Arch(t, 0.2) * std::pow(Arch(t, 0.2), 0.5) * 1.5; });
+    return b;
+}
+
+Buffer SfxSwipeUp(Rng& rng, int variant) {
+    Buffer b = Make(0.42);
+    const double len = 0.26 + 0.05 * variant;
+    const double top = 2400 + 600 * variant;
+    Whoosh(b, rng, 0, len, 1.6, [=](double t) { return 500 + top * std::pow(t / len, 1.4); }, [=](double t) { return Arch(t, len) * 1.4; });
+    if (variant == 1) {
+        // A short breathy "hup": a glottal buzz through two vowel formants.
+        Buffer voice = Make(0.1);
+        Voice(voice, 0, 0.1, 2, [](double t) { return 210 + 60 * t / 0.1; }, [](double t) { return Arch(t, 0.1) * 0.6; });
+        Buffer f1 = voice, f2 = voice;
+        Svf a, c;
+        for (auto& v : f1) v = float(a.Band(v, 650, 5));
+        for (auto& v : f2) v = float(c.Band(v, 1100, 6));
+        for (size_t i = 0; i < voice.size(); ++i) voice[i] = f1[i] + 0.6f * f2[i];
+        AddAt(b, voice, 0.02, 0.8f);
+    }
+    if (variant == 2) Voice(b, 0.02, 0.22, 0, [](double t) { return 600 * std::pow(2.0, t * 6); }, [](double t) { return Arch(t, 0.22) * 0.12; });
+    return b;
+}
+
+Buffer SfxSwipeDown(Rng& rng, int variant) {
+    Buffer b = Make(0.45);
+    Whoosh(b, rng, 0, 0.28, 1.5, [](double t) { return 2600 * std::pow(0.2, t / 0.28); }, [](double t) { return Arch(t, 0.28) * 1.4; });
+    Svf lp;
+    Fill(b, [&](double t) { return lp.Low(rng.Noise(), 1200) * Arch(t - 0.1, 0.3) * 0.25; });
+    if (variant == 1) Thud(b, rng, 0.22, 70, 0.18, 0.5f);
+    return b;
+}
+
+Buffer SfxCollider(Rng& rng) {
+    Buffer b = Make(0.5);
+    Thud(b, rng, 0, 85, 0.22, 0.9f);
+    for (int k = 0; k < 4; ++k) {
+        const double at = 0.03 + k * 0.045 + rng.Range(0, 0.02);
+        Whoosh(b, rng, at, 0.06, 3, [=](double) { return 1800.0 + k * 400; }, [](double t) { return Decay(t, 0.04) * 0.6; });
+    }
+    return b;
+}
+
+Buffer SfxColliderDie(Rng& rng) {
+    Buffer b = Make(1.5);
+    Voice(b, 0, 1.2, 0, [](double t) { return 38 + 60 * Decay(t, 0.15); }, [](double t) { return Bump(t, 0.002, 0.9) * 0.9; });
+    Svf lp;
+    Fill(b, [&](double t) { return lp.Low(rng.Noise(), 600 + 3000 * Decay(t, 0.3)) * Bump(t, 0.001, 0.7) * 1.2; });
+    const double clang[] = {317, 523, 741, 1093, 1517};
+    for (int k = 0; k < 5; ++k)
+        Voice(b, 0.005, 1.4, 0, [=](double) { return clang[k]; }, [=](double t) { return Bump(t, 0.001, 1.2 - k * 0.18) * 0.18; });
+    for (int k = 0; k < 6; ++k) Thud(b, rng, 0.12 + k * rng.Range(0.05, 0.12), rng.Range(120, 260), 0.08, 0.35f);
+    for (auto& v : b) v = float(std::tanh(v * 1.3));
+    return b;
+}
+
+Buffer SfxWater(Rng& rng, int variant) {
+    const double len = variant == 0 ? 1.0 : 1.4;
+    Buffer b = Make(len);
+    Whoosh(b, rng, 0, len * 0.7, 0.9, [](double t) { return 3200 * std::pow(0.15, t / 0.6) + 300; },
+           [=](double t) { return Bump(t, 0.006, variant == 0 ? 0.5 : 0.8) * 1.6; });
+    Thud(b, rng, 0, 60, 0.25, variant == 0 ? 0.4f : 0.7f);
+    const int bubbles = variant == 0 ? 9 : 16;
+    for (int k = 0; k < bubbles; ++k) {
+        const double at = rng.Range(0.12, len * 0.8);
+        const double hz = rng.Range(400, 1300);
+        Voice(b, at, 0.06, 0, [=](double t) { return hz * (1 + 2.5 * t / 0.06); }, [](double t) { return Bump(t, 0.002, 0.05) * 0.25; });
+    }
+    return b;
+}
+
+Buffer SfxGlass(Rng& rng) {
+    Buffer b = Make(1.1);
+    Whoosh(b, rng, 0, 0.08, 0.7, [](double) { return 5000.0; }, [](double t) { return Decay(t, 0.05) * 1.5; });
+    for (int k = 0; k < 40; ++k) {
+        const double at = rng.Range(0, 0.7) * rng.Uniform();
+        const double hz = rng.Range(2200, 9000);
+        const double ring = rng.Range(0.05, 0.3);
+        Voice(b, at, ring, 0, [=](double) { return hz; }, [=](double t) { return Bump(t, 0.0008, ring) * 0.2; });
+    }
+    return b;
+}
+
+Buffer SfxReborn(Rng& rng) {
+    Buffer b = Make(1.5);
+    const double notes[] = {72, 76, 79, 84, 88};
+    for (int i = 0; i < 5; ++i) BellNote(b, i * 0.08, notes[i], 0.9, 0.6f);
+    Buffer pad = Make(1.4);
+    Chord3(pad, 0.1, {60, 64, 67, 72}, 0.9, PadInst(2400, false), 0.6f, 3);
+    AddAt(b, pad, 0, 0.8f);
+    Whoosh(b, rng, 0, 1.0, 2, [](double t) { return 800 * std::pow(2.0, t * 3); }, [](double t) { return Arch(t, 1.0) * 0.4; });
+    Shimmer(b, rng, 0.3, 0.9, 0.8f);
+    return b;
+}
+
+Buffer SfxColSkis(Rng& rng) {
+    Buffer b = Make(0.7);
+    Svf hp;
+    Fill(b, [&](double t) { return hp.High(rng.Noise(), 1500) * Bump(t, 0.001, 0.15) * 1.0; });
+    Voice(b, 0.02, 0.45, 4, [](double t) { return 900 * std::pow(0.22, t / 0.45); }, [](double t) { return Bump(t, 0.003, 0.5) * 0.3; });
+    Thud(b, rng, 0, 110, 0.15, 0.5f);
+    LowPass(b, 6000);
+    return b;
+}
+
+Buffer SfxButton(Rng& rng) {
+    Buffer b = Make(0.09);
+    Voice(b, 0, 0.08, 0, [](double t) { return 1100 - 400 * t / 0.08; }, [](double t) { return Bump(t, 0.0008, 0.06) * 0.8; });
+    Whoosh(b, rng, 0, 0.01, 1, [](double) { return 4000.0; }, [](double t) { return Decay(t, 0.004) * 0.5; });
+    return b;
+}
+
+Buffer SfxTapPlay(Rng& rng) {
+    Buffer b = Make(0.7);
+    BellNote(b, 0.0, 79, 0.4, 0.7f);
+    BellNote(b, 0.09, 86, 0.55, 0.8f);
+    Whoosh(b, rng, 0, 0.3, 2, [](double t) { return 1200 + 6000 * t; }, [](double t) { return Arch(t, 0.3) * 0.25; });
+    return b;
+}
+
+Buffer SfxOpenBox(Rng& rng) {
+    Buffer b = Make(1.1);
+    Thud(b, rng, 0, 180, 0.1, 0.7f);
+    Voice(b, 0.0, 0.12, 1, [](double t) { return 320 + 200 * t / 0.12; }, [](double t) { return Arch(t, 0.12) * 0.3; });
+    for (int i = 0; i < 8; ++i) BellNote(b, 0.12 + i * 0.045, 76 + i * 2 + (i > 3 ? 1 : 0), 0.5, 0.45f);
+    Shimmer(b, rng, 0.15, 0.8, 0.7f);
+    return b;
+}
+
+Buffer SfxFanfare(Rng& rng, const std::vector<double>& lead, double step, const std::vector<double>& chord, double hold) {
+    Buffer b = Make(step * double(lead.size()) + hold + 0.6);
+    Rng r(11);
+    for (size_t i = 0; i < lead.size(); ++i) {
+        NoteCtx n{MidiHz(lead[i]), i + 1 == lead.size() ? hold : step * 0.85, 0.8f, r};
+        AddAt(b, Brass(n), double(i) * step);
+    }
+    Chord3(b, step * double(lead.size() - 1), chord, hold, Inst(Brass), 0.5f, 5);
+    Buffer cym = Crash(rng, 0.5f);
+    AddAt(b, cym, step * double(lead.size() - 1), 0.6f);
+    return ApplyReverbMix(b, 0.25f);
+}
+
+Buffer SfxSurprise(Rng& rng) {
+    Buffer b = Make(0.75);
+    Voice(b, 0, 0.4, 0, [](double t) { return 420 * std::pow(2.0, t / 0.4 * 2); }, [](double t) { return Arch(t, 0.4) * 0.45 * (1 + 0.1 * std::sin(kTwoPi * 9 * t)); });
+    Thud(b, rng, 0.38, 300, 0.08, 0.5f);
+    BellNote(b, 0.4, 93, 0.35, 0.5f);
+    return b;
+}
+
+Buffer SfxShowMessage(Rng&) {
+    Buffer b = Make(0.4);
+    Voice(b, 0, 0.15, 1, [](double) { return 659.3; }, [](double t) { return Bump(t, 0.004, 0.2) * 0.5; });
+    Voice(b, 0.1, 0.3, 1, [](double) { return 880.0; }, [](double t) { return Bump(t, 0.004, 0.3) * 0.55; });
+    return b;
+}
+
+Buffer SfxBonusText(Rng& rng) {
+    Buffer b = Make(1.2);
+    for (int i = 0; i < 10; ++i) BellNote(b, i * 0.03, 72 + i * 2 - (i % 3 == 2 ? 1 : 0), 0.3, 0.35f);
+    Chord3(b, 0.32, {72, 76, 79, 84}, 0.5, Inst(Brass), 0.5f, 9);
+    Shimmer(b, rng, 0.3, 0.7, 0.7f);
+    return b;
+}
+
+Buffer SfxEatBonusBox(Rng& rng) {
+    Buffer b = Make(0.6);
+    Thud(b, rng, 0, 240, 0.06, 0.6f);
+    const double n[] = {84, 88, 91, 96};
+    for (int i = 0; i < 4; ++i) BellNote(b, 0.02 + i * 0.04, n[i], 0.35, 0.55f);
+    return b;
+}
+
+// A pea whistle: a bright tone with the ball's fast warble, blown in `blasts`.
+Buffer Whistle(Rng& rng, const std::vector<std::pair<double, double>>& blasts, double cutoff) {
+    double end = 0;
+    for (auto& bl : blasts) end = std::max(end, bl.first + bl.second);
+    Buffer b = Make(end + 0.1);
+    for (auto& [at, len] : blasts) {
+        Voice(b, at, len, 0, [](double t) { return 2750 * (1 + 0.035 * std::sin(kTwoPi * 32 * t)); },
+              [=](double t) { return std::min(1.0, t / 0.015) * std::min(1.0, (len - t) / 0.03) * (0.75 + 0.25 * std::sin(kTwoPi * 32 * t)) * 0.5; });
+        Whoosh(b, rng, at, len, 3, [](double) { return 2750.0; }, [=](double t) { return Arch(t, len) * 0.15; });
+    }
+    LowPass(b, cutoff);
+    return b;
+}
+
+Buffer SfxDailyBonus(Rng& rng) {
+    Buffer b = Make(1.8);
+    const double mel[] = {84, 88, 91, 96, 91, 96};
+    const double at[] = {0, 0.1, 0.2, 0.3, 0.45, 0.55};
+    for (int i = 0; i < 6; ++i) BellNote(b, at[i], mel[i], i == 5 ? 1.1 : 0.5, 0.6f);
+    Chord3(b, 0.55, {60, 64, 67, 72}, 0.8, PadInst(2600, false), 0.7f, 13);
+    Shimmer(b, rng, 0.5, 1.1, 0.8f);
+    return b;
+}
+
+Buffer SfxLevelFail(Rng& rng, int variant) {
+    if (variant == 0) {
+        // Muted trombone, four falling notes, the last one sagging.
+        Buffer b = Make(2.6);
+        const double notes[] = {67, 66, 65, 64};
+        Rng r(21);
+        for (int i = 0; i < 4; ++i) {
+            NoteCtx n{MidiHz(notes[i]), i == 3 ? 1.3 : 0.38, 0.8f, r};
+            LeadShape s;
+            s.voices = 2;
+            s.attack = 0.04;
+            s.sustain = 0.8;
+            s.release = 0.2;
+            s.cutoff = 500;
+            s.envAmount = 1300;
+            s.vibratoDepth = i == 3 ? 0.35 : 0.0;
+            s.vibratoDelay = 0.2;
+            s.vibratoRate = 5;
+            s.glideFrom = 0.5;
+            AddAt(b, Subtractive(n, s), i * 0.45);
+        }
+        return ApplyReverbMix(b, 0.2f);
+    }
+    Buffer b = Make(2.0);
+    const double notes[] = {69, 64, 60, 57};
+    for (int i = 0; i < 4; ++i) BellNote(b, i * 0.22, notes[i], 0.8, 0.5f);
+    Chord3(b, 0.66, {45, 57, 60, 64}, 0.9, PadInst(900, false), 0.7f, 17);
+    (void)rng;
+    return ApplyReverbMix(b, 0.3f);
+}
+
+Buffer SfxSnowRocks(Rng& rng) {
+    Buffer b = Make(2.3);
+    Svf lp, hp;
+    Fill(b, [&](double t) {
+        const double swell = Arch(t, 2.3) * (0.7 + 0.3 * std::sin(kTwoPi * 1.3 * t));
+        return lp.Low(rng.Noise(), 220, 0.8) * swell * 2.5 + hp.High(rng.Noise(), 4000) * swell * 0.08;
+    });
+    for (int k = 0; k < 10; ++k) Thud(b, rng, rng.Range(0.1, 1.8), rng.Range(60, 140), rng.Range(0.1, 0.25), float(rng.Range(0.3, 0.7)));
+    return b;
+}
+
+Buffer SfxIceBreak(Rng& rng) {
+    Buffer b = Make(1.5);
+    Whoosh(b, rng, 0, 0.04, 0.6, [](double) { return 3500.0; }, [](double t) { return Decay(t, 0.03) * 2.0; });
+    Voice(b, 0, 0.4, 0, [](double t) { return 3100 * (1 - 0.1 * t); }, [](double t) { return Bump(t, 0.0005, 0.3) * 0.25; });
+    Thud(b, rng, 0.25, 70, 0.3, 0.7f);
+    for (int k = 0; k < 30; ++k) {
+        const double at = 0.25 + rng.Range(0, 0.8) * rng.Uniform();
+        const double hz = rng.Range(1500, 6000);
+        const double ring = rng.Range(0.05, 0.25);
+        Voice(b, at, ring, 0, [=](double) { return hz; }, [=](double t) { return Bump(t, 0.0008, ring) * 0.15; });
+    }
+    return b;
+}
+
+Buffer SfxPillar(Rng& rng) {
+    Buffer b = Make(1.9);
+    for (int k = 0; k < 12; ++k)
+        Whoosh(b, rng, rng.Range(0, 0.35), 0.05, 1.2, [](double) { return 1200.0; }, [](double t) { return Decay(t, 0.03) * 0.9; });
+    Svf lp;
+    Fill(b, [&](double t) { return lp.Low(rng.Noise(), 300) * Arch(t, 1.6) * 1.5; }, 0.2);
+    Thud(b, rng, 0.65, 50, 0.6, 1.0f);
+    for (int k = 0; k < 8; ++k) Thud(b, rng, 0.7 + rng.Range(0, 0.8), rng.Range(150, 400), 0.06, 0.3f);
+    return b;
+}
+
+Buffer SfxHorn(Rng& rng) {
+    Buffer b = Make(1.8);
+    const double tones[] = {311.1, 370.0, 466.2};
+    for (double hz : tones) {
+        Voice(b, 0, 1.7, 2, [=](double t) { return hz * (t > 1.1 ? 1 - 0.04 * (t - 1.1) : 1.0); },
+              [](double t) { return std::min(1.0, t / 0.06) * (t < 1.3 ? 1.0 : std::max(0.0, 1 - (t - 1.3) / 0.4)) * 0.3; });
+    }
+    LowPass(b, 1600, 1.2);
+    Whoosh(b, rng, 0, 1.6, 1, [](double) { return 1200.0; }, [](double t) { return Arch(t, 1.6) * 0.05; });
+    return b;
+}
+
+Buffer SfxBeep(Rng&, double hz, double len) {
+    Buffer b = Make(len + 0.05);
+    Voice(b, 0, len, 1, [=](double) { return hz; }, [=](double t) { return std::min(1.0, t / 0.005) * std::min(1.0, (len - t) / 0.04) * 0.6; });
+    return b;
+}
+
+Buffer SfxTick(Rng& rng) {
+    Buffer b = Make(0.05);
+    Voice(b, 0, 0.04, 0, [](double) { return 2200.0; }, [](double t) { return Bump(t, 0.0005, 0.02) * 0.6; });
+    Whoosh(b, rng, 0, 0.02, 2, [](double) { return 3000.0; }, [](double t) { return Decay(t, 0.006) * 0.5; });
+    return b;
+}
+
+Buffer SfxLand(Rng& rng) {
+    Buffer b = Make(0.25);
+    Thud(b, rng, 0, 75, 0.15, 0.8f);
+    Svf lp;
+    Fill(b, [&](double t) { return lp.Low(rng.Noise(), 2000) * Decay(t, 0.08) * 0.4; });
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// The clip table and the files.
+
+struct ClipDef {
+    std::string name;
+    bool music;
+    double peak; // effects: target peak level, so loud and quiet effects sit right together
+    std::function<Buffer(Rng&)> make;
+};
+
+std::vector<ClipDef> AllClips() {
+    auto music = [](const std::string& name, Mix (*song)()) {
+        return ClipDef{name, true, 0, [song, name](Rng&) { return RenderMix(song(), Hash(name)); }};
+    };
+    auto fx = [](const std::string& name, double peak, std::function<Buffer(Rng&)> make) { return ClipDef{name, false, peak, make}; };
+    std::vector<ClipDef> clips = {
+        music("audioMenuBackgrond0", SongMenuBright),
+        music("audioMenuBackgrond1", SongMenuLounge),
+        music("audioPlayBgBeachExb", SongBeachExhibition),
+        music("audioPlayBgWaterOnRoad", SongWaterOnRoad),
+        music("audioPlayBgBeach", SongBeach),
+        music("audioPlayBgVillage", SongVillage),
+        music("audioPlayBgCity", SongCity),
+        music("audioPlayBgSnow", SongSnow),
+        music("audioRoadBonus", SongRoadBonus),
+        fx("audioCoin", 0.6, SfxCoin),
+        fx("audioDiamond", 0.7, SfxDiamond),
+        fx("audioMagnet", 0.75, SfxMagnet),
+        fx("audioUpSkis", 0.8, SfxUpSkis),
+        fx("audioRocket", 0.85, SfxRocket),
+        fx("audioCable", 0.85, SfxCable),
+        fx("audioTrapoline", 0.8, SfxTrampoline),
+        fx("audioSwipeMove", 0.55, SfxSwipeMove),
+        fx("audioCollider", 0.85, SfxCollider),
+        fx("audioColliderDie", 0.9, SfxColliderDie),
+        fx("audioBrokenGlass", 0.8, SfxGlass),
+        fx("audioParReborn", 0.8, SfxReborn),
+        fx("audioParColSkis", 0.8, SfxColSkis),
+        fx("audioButton", 0.45, SfxButton),
+        fx("audioTapPlay", 0.7, SfxTapPlay),
+        fx("audioOpenBox", 0.75, SfxOpenBox),
+        fx("audioOpenBoxReward", 0.85, [](Rng& r) { return SfxFanfare(r, {60, 64, 67}, 0.12, {60, 64, 67, 72}, 0.9); }),
+        fx("audioSurprise", 0.75, SfxSurprise),
+        fx("audioShowMessage", 0.55, SfxShowMessage),
+        fx("audioBonusText", 0.8, SfxBonusText),
+        fx("audioEatBonusBox", 0.75, SfxEatBonusBox),
+        fx("audioPoStart", 0.6, [](Rng& r) { return Whistle(r, {{0.0, 0.22}, {0.3, 0.55}}, 7000); }),
+        fx("audioPoNear", 0.65, [](Rng& r) { return Whistle(r, {{0.0, 0.12}, {0.18, 0.14}}, 8000); }),
+        fx("audioPoFar", 0.35, [](Rng& r) { return ApplyReverbMix(Whistle(r, {{0.0, 0.45}}, 2500), 0.6f); }),
+        fx("audioDailyBonus", 0.8, SfxDailyBonus),
+        fx("audioSnowFallWithRocks", 0.85, SfxSnowRocks),
+        fx("audioIceFallBreak", 0.85, SfxIceBreak),
+        fx("audioPillarBreakFall", 0.9, SfxPillar),
+        fx("audioHorn", 0.8, SfxHorn),
+        fx("audioCountdown", 0.55, [](Rng& r) { return SfxBeep(r, 880, 0.14); }),
+        fx("audioCountdownGo", 0.6, [](Rng& r) { return SfxBeep(r, 1318.5, 0.35); }),
+        fx("audioSpinTick", 0.45, SfxTick),
+        fx("audioLand", 0.7, SfxLand),
+    };
+    for (int v = 0; v < 3; ++v) clips.push_back(fx("audioSwipeUp" + std::to_string(v), 0.6, [v](Rng& r) { return SfxSwipeUp(r, v); }));
+    for (int v = 0; v < 2; ++v) clips.push_back(fx("audioSwipeDown" + std::to_string(v), 0.6, [v](Rng& r) { return SfxSwipeDown(r, v); }));
+    for (int v = 0; v < 2; ++v) clips.push_back(fx("audioFallInToWater" + std::to_string(v), 0.85, [v](Rng& r) { return SfxWater(r, v); }));
+    for (int v = 0; v < 2; ++v) clips.push_back(fx("audioLevelFail" + std::to_string(v), 0.8, [v](Rng& r) { return SfxLevelFail(r, v); }));
+    clips.push_back(fx("audioHighScore0", 0.85, [](Rng& r) { return SfxFanfare(r, {67, 67, 67, 72}, 0.14, {60, 64, 67, 72, 76}, 1.3); }));
+    clips.push_back(fx("audioHighScore1", 0.85, [](Rng& r) { return SfxFanfare(r, {60, 64, 67, 72, 76, 79}, 0.09, {60, 67, 72, 76, 79}, 1.2); }));
+    return clips;
+}
+
+// The registry's clip lists, by the name of the list.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& ClipLists() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> lists = {
+        {"audioMenuBackgrond", {"audioMenuBackgrond0", "audioMenuBackgrond1"}},
+        {"audioSwipeUp", {"audioSwipeUp0", "audioSwipeUp1", "audioSwipeUp2"}},
+        {"audioSwipeDown", {"audioSwipeDown0", "audioSwipeDown1"}},
+        {"audioLevelFail", {"audioLevelFail0", "audioLevelFail1"}},
+        {"audioHighScore", {"audioHighScore0", "audioHighScore1"}},
+        {"audioFallInToWater", {"audioFallInToWater0", "audioFallInToWater1"}},
+    };
+    return lists;
+}
+
+bool WriteWav(const std::string& path, const Buffer& b) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&](uint16_t v) { out.put(char(v & 0xFF)); out.put(char(v >> 8)); };
+    const uint32_t bytes = uint32_t(b.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (float v : b) {
+        const int s = int(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        u16(uint16_t(int16_t(s)));
+    }
+    return bool(out);
+}
+
+struct Rendered {
+    std::string name;
+    bool music;
+    double seconds;
+    double peak;
+    double rmsDb;
+};
+
+Rendered Render(const ClipDef& def, const std::string& dir) {
+    Rng rng(Hash(def.name));
+    Buffer b = def.make(rng);
+    if (!def.music) {
+        HighPass(b, 25);
+        // Trim trailing near-silence so short effects stay short, then close the ends.
+        size_t end = b.size();
+        while (end > 1 && std::fabs(b[end - 1]) < 1e-4f) --end;
+        b.resize(std::max<size_t>(end, 1));
+        FadeEdges(b, 0.0015, 0.02);
+        NormalizePeak(b, def.peak);
+    }
+    const std::string path = dir + "/" + def.name + ".wav";
+    if (!WriteWav(path, b)) Fail("cannot write " + path);
+    const double rms = Rms(b);
+    return {def.name, def.music, double(b.size()) / kRate, Peak(b), rms > 0 ? 20 * std::log10(rms) : -120};
+}
+
+// Lengths come from the files on disk, so a partial run (--only) still leaves a full index.
+void WriteIndex(const std::string& dir, const std::vector<ClipDef>& defs) {
+    std::vector<Rendered> all;
+    for (const auto& d : defs) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(dir + "/" + d.name + ".wav", ec);
+        if (ec) Fail("missing " + d.name + ".wav; run without --only first");
+        all.push_back({d.name, d.music, double((size - 44) / 2) / kRate, 0, 0});
+    }
+    std::ofstream out(dir + "/clips.json");
+    out << "{\n  \"sampleRate\": " << kRate << ",\n  \"clips\": {\n";
+    for (size_t i = 0; i < all.size(); ++i) {
+        char len[32];
+        std::snprintf(len, sizeof len, "%.3f", all[i].seconds);
+        out << "    \"" << all[i].name << "\": {\"file\": \"" << all[i].name << ".wav\", \"length\": " << len
+            << ", \"music\": " << (all[i].music ? "true" : "false") << "}" << (i + 1 < all.size() ? "," : "") << "\n";
+    }
+    out << "  },\n  \"lists\": {\n";
+    const auto& lists = ClipLists();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        out << "    \"" << lists[i].first << "\": [";
+        for (size_t k = 0; k < lists[i].second.size(); ++k) out << (k ? ", " : "") << "\"" << lists[i].second[k] << "\"";
+        out << "]" << (i + 1 < lists.size() ? "," : "") << "\n";
+    }
+    out << "  }\n}\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = std::string(LANEDASH_SOURCE_DIR) + "/content/audio";
+    std::set<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) dir = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only.insert(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: gen_audio [--out DIR] [--only NAME]...\n");
+            return 2;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto clips = AllClips();
+    std::vector<std::future<Rendered>> jobs;
+    for (const auto& c : clips)
+        if (only.empty() || only.count(c.name)) jobs.push_back(std::async(std::launch::async, [&c, &dir] { return Render(c, dir); }));
+    std::vector<Rendered> done;
+    for (auto& j : jobs) done.push_back(j.get());
+    for (const auto& r : done)
+        std::printf("%-26s %6.2f s  peak %5.2f  rms %6.1f dBFS%s\n", r.name.c_str(), r.seconds, r.peak, r.rmsDb, r.music ? "  music" : "");
+    WriteIndex(dir, clips);
+    return 0;
 }

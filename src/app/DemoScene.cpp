@@ -262,8 +262,8 @@ void BuildDemoScene(World& world) {
     RenderSettings::light.ambient = {0.5f, 0.53f, 0.6f};
 
     GameObject* camObj = world.CreateObject("Main Camera");
-    camObj->transform()->SetPosition({0, 10.5f, -14.0f});
-    camObj->transform()->SetEulerAngles({17, 0, 0});
+    camObj->transform()->SetPosition({0, 11.5f, -17.5f});
+    camObj->transform()->SetEulerAngles({19, 0, 0});
     auto* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = 62;
     cam->nearClip = 0.5f;

@@ -122,6 +122,9 @@ public:
     HeroRig heroRig = HeroRig::Mira;
     std::vector<HeroCostumes> mHeroCostumes;
     int mHeroNow = 0;
+    // Recolours the shared body for a costume index (the factory sets it; the costume objects
+    // above carry the props).
+    std::function<void(int index)> dressCostume;
 
     // Clips by state name; an empty name or a clip the player lacks plays nothing.
     std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunJumper,
@@ -179,7 +182,9 @@ public:
     void SetStopGame();
     // Locks the head start under a roof; runs every 0.5 s during a run.
     void CheckCeintBlock();
+    // The revive jump; 2.1 s later the revive flow (rebornGame) takes over.
     void SetAniRespawn();
+    inline static std::function<void()> rebornGame;
     void AutoControlLast();
     void GetCollWhenBack();
     void SetAniFalling();
@@ -215,6 +220,8 @@ public:
     void RebornSkis();
     void SetBackObjectFollow();
     void ShowBoxSaveMe();
+    // The revive offer's message starts here once the revive flow sets it.
+    inline static std::function<void()> startShowMessage;
     void ShowPanelCrack();
 
     // The camera controller on the main camera, or nullptr.
@@ -225,6 +232,7 @@ public:
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
+    void OnDestroy() override;
 
 private:
     void RunMoveHero();
@@ -243,6 +251,7 @@ private:
     engine::vec3 RayOrigin() const;
     int GroundMask() const;
     void SetHeroPosition(const engine::vec3& p);
+    void WallJump(bool leftWall);
 
     // The rise easing grows per 60 Hz frame of motion, so refresh rate does not change a jump.
     static constexpr float kEasingFrame = 1.0f / 60.0f;

@@ -118,7 +118,9 @@ void ClipMixer::Advance(float dt) {
             if (s.weight_ == s.fadeTarget_) {
                 s.fadeSpeed_ = 0;
                 if (s.fadeTarget_ <= 0) {
+                    // Sampled once more at weight 0 so its channels settle on the rest pose.
                     Stop(s);
+                    s.sampleFinal_ = true;
                     continue;
                 }
             }
@@ -239,7 +241,7 @@ void ClipMixer::Apply() {
     bool any = false;
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
-        if ((s.enabled_ || s.sampleFinal_) && s.weight_ > 0) {
+        if ((s.enabled_ && s.weight_ > 0) || s.sampleFinal_) {
             if (!bindings_[i].bound) Bind(s, bindings_[i]);
             any = true;
         }
@@ -250,13 +252,15 @@ void ClipMixer::Apply() {
         c.pos = c.posW = c.scale = c.scaleW = vec3(0.0f);
         c.rot = vec4(0.0f);
         c.rotW = 0;
+        for (int a = 0; a < 3; ++a) c.posT[a] = c.scaleT[a] = false;
+        c.rotT = false;
     }
     for (FloatChannel& f : floatChannels_) f.value = f.weight = 0;
 
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
         float w = s.weight_;
-        if (!(s.enabled_ || s.sampleFinal_) || w <= 0) continue;
+        if (!((s.enabled_ && w > 0) || s.sampleFinal_)) continue;
         float t = s.LocalTime();
         const StateBinding& b = bindings_[i];
         const auto& tracks = s.clip().tracks();
@@ -268,13 +272,17 @@ void ClipMixer::Apply() {
                 if (!tr.position[a].empty()) {
                     c.pos[a] += w * tr.position[a].Evaluate(t);
                     c.posW[a] += w;
+                    c.posT[a] = true;
                 }
                 if (!tr.scale[a].empty()) {
                     c.scale[a] += w * tr.scale[a].Evaluate(t);
                     c.scaleW[a] += w;
+                    c.scaleT[a] = true;
                 }
             }
             if (tr.HasRotation()) {
+                c.rotT = true;
+                if (w <= 0) continue;
                 quat q;
                 if (tr.HasEuler()) {
                     vec3 e = c.restEuler;
@@ -308,17 +316,18 @@ void ClipMixer::Apply() {
 
     for (Channel& c : channels_) {
         Transform* t = c.target;
-        bool anyPos = c.posW.x > 0 || c.posW.y > 0 || c.posW.z > 0;
-        if (anyPos) {
+        if (c.posT[0] || c.posT[1] || c.posT[2]) {
             vec3 p = t->localPosition();
             for (int a = 0; a < 3; ++a) {
                 float w = c.posW[a];
-                if (w <= 0) continue;
+                if (!c.posT[a]) continue;
                 p[a] = w < 1 ? c.pos[a] + (1 - w) * c.restPosition[a] : c.pos[a] / w;
             }
             t->SetLocalPosition(p);
         }
-        if (c.rotW > 0) {
+        if (c.rotT && c.rotW <= 0) {
+            t->SetLocalRotation(c.restRotation);
+        } else if (c.rotW > 0) {
             vec4 r = c.rot;
             if (c.rotW < 1) {
                 quat rest = c.restRotation;
@@ -329,12 +338,11 @@ void ClipMixer::Apply() {
             float len = glm::length(q);
             if (len > 1e-6f) t->SetLocalRotation(q / len);
         }
-        bool anyScale = c.scaleW.x > 0 || c.scaleW.y > 0 || c.scaleW.z > 0;
-        if (anyScale) {
+        if (c.scaleT[0] || c.scaleT[1] || c.scaleT[2]) {
             vec3 s = t->localScale();
             for (int a = 0; a < 3; ++a) {
                 float w = c.scaleW[a];
-                if (w <= 0) continue;
+                if (!c.scaleT[a]) continue;
                 s[a] = w < 1 ? c.scale[a] + (1 - w) * c.restScale[a] : c.scale[a] / w;
             }
             t->SetLocalScale(s);

@@ -78,6 +78,10 @@ private:
         float rotW = 0;
         quat rotRef{1, 0, 0, 0};
         vec3 scale{0.0f}, scaleW{0.0f};
+        // Touched by a state this pass, even at weight 0 (a fade that just ended writes rest).
+        bool posT[3] = {false, false, false};
+        bool scaleT[3] = {false, false, false};
+        bool rotT = false;
     };
     struct FloatChannel {
         AnimatedProperties::Setter setter;

@@ -217,13 +217,20 @@ void GlRenderer::RequestScreenshot(std::string path) { pendingShots_.push_back(s
 std::vector<uint8_t> GlRenderer::ReadGameArea(int& width, int& height) const {
     width = area_.width;
     height = area_.height;
+    return ReadPixels(area_.x, area_.y, width, height);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int x, int y, int width, int height) const {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    if (bottomUp.empty()) return bottomUp;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(area_.x, area_.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
+    for (int r = 0; r < height; ++r)
+        std::copy_n(bottomUp.data() + (height - 1 - r) * row, row, topDown.data() + r * row);
     return topDown;
 }
 

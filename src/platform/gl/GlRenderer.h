@@ -37,6 +37,8 @@ public:
     void RequestScreenshot(std::string path);
     // The game area as drawn so far this frame: RGBA, rows top to bottom.
     std::vector<uint8_t> ReadGameArea(int& width, int& height) const;
+    // Any rectangle of the drawable (origin bottom left), RGBA, rows top to bottom.
+    std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
 
     const Stats& stats() const { return stats_; }
     const Letterbox& area() const { return area_; }

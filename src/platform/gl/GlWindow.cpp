@@ -63,6 +63,22 @@ struct GlWindow::Impl {
 
 namespace {
 
+SDL_Keycode KeyCode(Key key) {
+    switch (key) {
+    case Key::Left: return SDLK_LEFT;
+    case Key::Right: return SDLK_RIGHT;
+    case Key::Up: return SDLK_UP;
+    case Key::Down: return SDLK_DOWN;
+    case Key::Space: return SDLK_SPACE;
+    case Key::Enter: return SDLK_RETURN;
+    case Key::Escape: return SDLK_ESCAPE;
+    case Key::Backspace: return SDLK_BACKSPACE;
+    case Key::F11: return SDLK_F11;
+    case Key::F12: return SDLK_F12;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
 bool MapKey(SDL_Keycode code, Key& out) {
     switch (code) {
     case SDLK_LEFT: out = Key::Left; return true;
@@ -266,5 +282,67 @@ int GlWindow::drawableWidth() const { return static_cast<int>(impl_->DrawableSiz
 int GlWindow::drawableHeight() const { return static_cast<int>(impl_->DrawableSize().y); }
 Letterbox GlWindow::letterbox() const { return impl_->Box(); }
 vec2 GlWindow::WindowToGame(vec2 windowPoint) const { return impl_->ToGame(windowPoint); }
+
+int GlWindow::windowWidth() const { return static_cast<int>(impl_->WindowSize().x); }
+int GlWindow::windowHeight() const { return static_cast<int>(impl_->WindowSize().y); }
+
+void GlWindow::SetWindowSize(int width, int height) {
+    if (impl_->window) SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+}
+
+void GlWindow::SimulateMouse(PointerPhase phase, vec2 p) {
+    SDL_Event e{};
+    Uint32 id = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+    if (phase == PointerPhase::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = static_cast<Sint32>(p.x);
+        e.motion.y = static_cast<Sint32>(p.y);
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.type = phase == PointerPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == PointerPhase::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(p.x);
+        e.button.y = static_cast<Sint32>(p.y);
+    }
+    SDL_PushEvent(&e);
+}
+
+void GlWindow::SimulateFinger(int64_t fingerId, PointerPhase phase, vec2 p) {
+    SDL_Event e{};
+    e.type = phase == PointerPhase::Began ? SDL_FINGERDOWN : phase == PointerPhase::Moved ? SDL_FINGERMOTION : SDL_FINGERUP;
+    vec2 ws = impl_->WindowSize();
+    e.tfinger.fingerId = fingerId;
+    e.tfinger.x = p.x / ws.x;
+    e.tfinger.y = p.y / ws.y;
+    SDL_PushEvent(&e);
+}
+
+void GlWindow::SimulateKey(Key key, bool down, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = KeyCode(key);
+    SDL_PushEvent(&e);
+}
+
+void GlWindow::SimulateFocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+void GlWindow::SimulateQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
 
 } // namespace engine

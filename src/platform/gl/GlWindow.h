@@ -4,6 +4,7 @@
 // the game's input (mouse as pointer 0, fingers as pointers 1 and up, a few keys), mapped through
 // the letterboxed game area, and reports focus loss and close requests through callbacks.
 // Works with a real display, under Xvfb and with SDL_VIDEODRIVER=offscreen.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,17 @@ public:
 
     // Maps a window point to game pixels with the current sizes (exposed for tests).
     vec2 WindowToGame(vec2 windowPoint) const;
+    int windowWidth() const;
+    int windowHeight() const;
+    void SetWindowSize(int width, int height);
+
+    // Put synthetic events into the windowing system's queue, so tests drive the same path as
+    // real devices; the next PumpEvents handles them. Window points have the origin top left.
+    void SimulateMouse(PointerPhase phase, vec2 windowPoint);
+    void SimulateFinger(int64_t fingerId, PointerPhase phase, vec2 windowPoint);
+    void SimulateKey(Key key, bool down, bool repeat = false);
+    void SimulateFocusLost();
+    void SimulateQuit();
 
 private:
     struct Impl;

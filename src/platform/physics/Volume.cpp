@@ -75,10 +75,26 @@ Volume Volume::Make(const mat4& m, const ColliderShape& shape) {
     return v;
 }
 
-Volume Volume::Make(const vec3& pos, const quat& rot, const mat4& rel, const ColliderShape& shape) {
-    mat4 body = glm::mat4_cast(rot);
-    body[3] = vec4(pos, 1.0f);
-    return Make(body * rel, shape);
+Volume Volume::Moved(const vec3& pos, const quat& rot) const {
+    Volume v = *this;
+    glm::mat3 r = glm::mat3_cast(rot);
+    v.center = pos + r * center;
+    v.axes = r * axes;
+    vec3 ext(0.0f);
+    switch (kind) {
+    case ColliderShapeKind::Box:
+        for (int i = 0; i < 3; ++i) ext += glm::abs(v.axes[i]) * half[i];
+        break;
+    case ColliderShapeKind::Sphere:
+        ext = vec3(radius);
+        break;
+    case ColliderShapeKind::Capsule:
+        ext = glm::abs(v.axes[axis]) * halfSegment + vec3(radius);
+        break;
+    }
+    v.aabbMin = v.center - ext;
+    v.aabbMax = v.center + ext;
+    return v;
 }
 
 bool Volume::Contains(const vec3& p) const {

@@ -20,9 +20,8 @@ struct Volume {
 
     // Builds the volume of `shape` under the world matrix `m` (scale taken from its columns).
     static Volume Make(const mat4& m, const ColliderShape& shape);
-    // The same for a collider moving with a body: `pos`/`rot` of the body, then the volume's
-    // frame relative to the body (`rel`, which carries the scale).
-    static Volume Make(const vec3& pos, const quat& rot, const mat4& rel, const ColliderShape& shape);
+    // This volume carried by a rigid motion (a body's pose applied to a volume in its frame).
+    Volume Moved(const vec3& pos, const quat& rot) const;
 
     Bounds bounds() const { return Bounds((aabbMin + aabbMax) * 0.5f, aabbMax - aabbMin); }
     bool Contains(const vec3& p) const;

@@ -1,0 +1,32 @@
+#pragma once
+// A coloured rectangle or a sprite: drawn whole, nine-sliced (a rounded panel that stretches
+// without stretching its corners) or partly filled (progress bars, cooldown rings).
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+
+    Image() = default;
+    explicit Image(SpritePtr s, vec4 c = vec4(1.0f)) : sprite(std::move(s)) { color = c; }
+
+    SpritePtr sprite;          // none: a plain colour
+    Type type = Type::Simple;
+    bool preserveAspect = false;
+    float borderScale = 1;     // scales a sliced sprite's border
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;      // 0..1, for Type::Filled
+    bool fillClockwise = true;
+
+    // Sliced automatically when the sprite has a border.
+    void SetSprite(SpritePtr s);
+    // Sizes the rectangle to the sprite's natural size.
+    void SetNativeSize();
+
+    void Populate(const UiPaint& paint) override;
+};
+
+} // namespace engine

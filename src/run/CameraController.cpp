@@ -1,0 +1,94 @@
+#include "run/CameraController.h"
+
+#include <algorithm>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "run/HeroController.h"
+#include "state/Modules.h"
+
+using engine::vec3;
+
+vec3 CameraController::SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float deltaTime) {
+    float T = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / T;
+    float x = omega * deltaTime;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    vec3 c = current - target;
+    vec3 t = (velocity + omega * c) * deltaTime;
+    velocity = (velocity - omega * t) * e;
+    vec3 result = target + (c + t) * e;
+    if (glm::dot(target - current, result - target) > 0) {
+        result = target;
+        velocity = vec3(0.0f);
+    }
+    return result;
+}
+
+void CameraController::Start() {
+    allowFollow = true;
+    originTimeFollow = timeFollow;
+}
+
+void CameraController::OnEnable() {
+    CancelInvoke();
+    InvokeRepeating("CheckDoneAnimation", 0.1f, 0.1f, [this] { CheckDoneAnimation(); });
+}
+
+void CameraController::OnDisable() { CancelInvoke(); }
+
+void CameraController::CallStart() {
+    CancelInvoke();
+    deltaPoint = vec3(0.0f);
+    deltaAngle = vec3(0.0f);
+    allowFollow = true;
+    ResetPointAngle();
+    timeFollow = originTimeFollow;
+    InvokeRepeating("CheckDoneAnimation", 0.1f, 0.1f, [this] { CheckDoneAnimation(); });
+}
+
+void CameraController::ResetPointAngle() {
+    transform()->SetPosition(originPoint);
+    transform()->SetEulerAngles(originAngle);
+}
+
+void CameraController::CheckDoneAnimation() {
+    if (!animator || !animator->IsName("CameraMenuRun")) return;
+    CancelInvoke("CheckDoneAnimation");
+    objectFollow = Modules::mainCharacter;
+    animator->SetEnabled(false);
+    deltaPoint = originDeltaPoint = originPoint;
+    deltaAngle = originAngle;
+    mesStartFollow = true;
+}
+
+void CameraController::SetPointAngle(const vec3& newPoint, const vec3& newAngle, float timeStay, float newTimeFollow) {
+    timeFollow = newTimeFollow;
+    allowFollow = false;
+    transform()->SetPosition(newPoint);
+    transform()->SetEulerAngles(newAngle);
+    Invoke("StartAllowFollow", timeStay, [this] { StartAllowFollow(); });
+}
+
+void CameraController::Update() {
+    if (!mesStartFollow || !objectFollow || !allowFollow) return;
+    float dt = world().time().deltaTime;
+    engine::Transform* target = objectFollow->transform();
+    vec3 targetPos = target->position();
+    vec3 offset = deltaPoint;
+
+    HeroController* hero = Modules::mCurrentHeroController;
+    bool bonusLaunch = hero && hero->hideMeshBonus;
+    if (!Modules::useJumper && !Modules::useRocket && !Modules::useCable && Modules::statusGame != StatusGame::flyScene && !bonusLaunch &&
+        !Modules::allowUseHoverbike) {
+        // Under a roof the camera climbs only part of the runner's rise so the ceiling stays in view.
+        float y = targetPos.y;
+        float base = y < heightBasic ? heightUnder : heightBasic;
+        if (y < base + heightMaxAllow) offset.y = deltaPoint.y - (y - base) / numConver;
+    }
+
+    transform()->SetPosition(SmoothDamp(transform()->position(), targetPos + offset, velocityPoint, timeFollow, dt));
+    vec3 angles = SmoothDamp(transform()->eulerAngles(), target->eulerAngles() + deltaAngle, velocityRotate, timeFollow, dt);
+    transform()->SetEulerAngles(angles);
+}
