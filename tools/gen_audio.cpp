@@ -36,9 +36,6 @@ constexpr double kTwoPi = 2 * kPi;
 
 using Buffer = std::vector<float>;
 
-// ---------------------------------------------------------------------------------------
-// Basics
-
 struct Rng {
     uint64_t s;
     explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) { Next(); }
@@ -255,7 +252,6 @@ void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     for (int i = 0; i < fo; ++i) b[b.size() - 1 - size_t(i)] *= float(i) / float(fo);
 }
 
-// ---------------------------------------------------------------------------------------
 // Instruments. Each renders one note into a fresh buffer starting at the note's onset;
 // `dur` is how long the key is held, and the release rings on after it.
 
@@ -280,33 +276,32 @@ double Adsr(double t, double dur, double a, double d, double s, double r) {
     return level;
 }
 
+// Karplus-Strong string: a noise burst circulating in a tuned delay line with a gentle
+// averaging filter. The loop delay is fractional (interpolated) so high notes stay in tune.
 Buffer Pluck(const NoteCtx& n, double brightness, double sustain, double release = 0.08) {
     const double len = n.dur + release;
     const int total = Samples(std::min(len, sustain * 1.2 + release));
     Buffer out(size_t(std::max(total, 1)), 0.0f);
-    const double period = kRate / n.hz - 0.5;
-    const int size = int(period) + 2;
+    const double delay = kRate / n.hz - 0.5; // the averaging filter adds the other half sample
+    const int size = int(delay) + 3;
     std::vector<double> line(size_t(size), 0.0);
     Svf shape;
-    for (auto& v : line) v = shape.Low(n.rng.Noise(), 800 + 6000 * brightness);
+    for (int i = 0; i < int(delay); ++i) line[size_t(i)] = shape.Low(n.rng.Noise(), 800 + 6000 * brightness);
     // Per-pass loss so the string rings about `sustain` seconds whatever its pitch.
     const double loss = std::pow(10.0, -3.0 / (sustain * n.hz));
-    double readPos = 0;
-    int write = int(period) % size;
+    int write = int(delay);
     double prev = 0;
     for (int i = 0; i < total; ++i) {
-        const int a = int(readPos) % size;
-        const int b = (a + 1) % size;
-        const double frac = readPos - std::floor(readPos);
-        const double y = line[size_t(a)] * (1 - frac) + line[size_t(b)] * frac;
-        const double filtered = (y + prev) * 0.5 * loss;
+        double rp = write - delay;
+        if (rp < 0) rp += size;
+        const int a = int(rp);
+        const double frac = rp - a;
+        const double y = line[size_t(a)] * (1 - frac) + line[size_t((a + 1) % size)] * frac;
+        line[size_t(write)] = (y + prev) * 0.5 * loss;
         prev = y;
-        line[size_t(write)] = filtered;
         write = (write + 1) % size;
-        readPos += 1;
-        if (readPos >= size) readPos -= size;
-        double t = double(i) / kRate;
-        double env = t > n.dur ? std::max(0.0, 1 - (t - n.dur) / release) : 1.0;
+        const double t = double(i) / kRate;
+        const double env = t > n.dur ? std::max(0.0, 1 - (t - n.dur) / release) : 1.0;
         out[size_t(i)] = float(y * env * n.vel);
     }
     return out;
@@ -579,7 +574,6 @@ Buffer Fiddle(const NoteCtx& n) {
     return Subtractive(n, s);
 }
 
-// ---------------------------------------------------------------------------------------
 // Drums and percussion. `vel` scales loudness; each returns the whole hit.
 
 Buffer Kick(Rng& rng, float vel, double punch = 1.0) {
@@ -608,7 +602,7 @@ Buffer Snare(Rng& rng, float vel, double tone = 185, double snap = 0.16) {
         ph2 += tone * 1.78 / kRate;
         const double body = (std::sin(kTwoPi * ph1) + 0.5 * std::sin(kTwoPi * ph2)) * Decay(t, 0.1);
         const double noise = hp.High(rng.Noise(), 1200) * Decay(t, snap);
-        out[size_t(i)] = float((0.55 * body + 0.75 * noise) * vel * 0.7);
+        out[size_t(i)] = float((0.55 * body + 0.75 * noise) * vel * 1.1);
     }
     return out;
 }
@@ -622,7 +616,7 @@ Buffer Clap(Rng& rng, float vel) {
         double env = 0;
         for (double onset : {0.0, 0.011, 0.022}) if (t >= onset) env = std::max(env, Decay(t - onset, 0.03));
         if (t >= 0.03) env = std::max(env, 0.6 * Decay(t - 0.03, 0.2));
-        out[size_t(i)] = float(bp.Band(rng.Noise(), 1300, 1.1) * env * vel * 1.4);
+        out[size_t(i)] = float(bp.Band(rng.Noise(), 1300, 1.1) * env * vel * 2.2);
     }
     return out;
 }
@@ -651,8 +645,8 @@ Buffer Metal(Rng& rng, float vel, double ring, double hpCut, double noiseMix) {
     return out;
 }
 
-Buffer HatClosed(Rng& rng, float vel) { return Metal(rng, vel, 0.06, 7000, 0.5); }
-Buffer HatOpen(Rng& rng, float vel) { return Metal(rng, vel * 0.8f, 0.35, 6500, 0.5); }
+Buffer HatClosed(Rng& rng, float vel) { return Metal(rng, vel * 3.5f, 0.06, 7000, 0.5); }
+Buffer HatOpen(Rng& rng, float vel) { return Metal(rng, vel * 2.5f, 0.35, 6500, 0.5); }
 Buffer Crash(Rng& rng, float vel) { return Metal(rng, vel * 0.9f, 1.8, 4000, 0.7); }
 
 Buffer Shaker(Rng& rng, float vel) {
@@ -662,7 +656,7 @@ Buffer Shaker(Rng& rng, float vel) {
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
         const double env = std::min(1.0, t / 0.012) * Decay(t, 0.07);
-        out[size_t(i)] = float(bp.Band(rng.Noise(), 6000, 1.2) * env * vel * 0.55);
+        out[size_t(i)] = float(bp.Band(rng.Noise(), 6000, 1.2) * env * vel * 1.4);
     }
     return out;
 }
@@ -675,7 +669,7 @@ Buffer Tambourine(Rng& rng, float vel) {
         const double t = double(i) / kRate;
         double env = 0;
         for (double onset : {0.0, 0.008, 0.019, 0.027}) if (t >= onset) env = std::max(env, Decay(t - onset, 0.12));
-        out[size_t(i)] = float(bp.Band(rng.Noise(), 7200, 2.0) * env * vel * 0.7);
+        out[size_t(i)] = float(bp.Band(rng.Noise(), 7200, 2.0) * env * vel * 1.0);
     }
     return out;
 }
@@ -689,7 +683,7 @@ Buffer SleighBells(Rng& rng, float vel) {
         const int start = Samples(onset);
         for (int i = start; i < total; ++i) {
             const double t = double(i - start) / kRate;
-            out[size_t(i)] += float(std::sin(kTwoPi * hz * t) * Decay(t, 0.09) * vel * 0.12);
+            out[size_t(i)] += float(std::sin(kTwoPi * hz * t) * Decay(t, 0.09) * vel * 0.18);
         }
     }
     return out;
@@ -702,7 +696,7 @@ Buffer Rim(Rng& rng, float vel) {
         const double t = double(i) / kRate;
         double v = 0.8 * std::sin(kTwoPi * 1650 * t) + 0.6 * std::sin(kTwoPi * 480 * t);
         v = v * Decay(t, 0.035) + rng.Noise() * Decay(t, 0.006) * 0.6;
-        out[size_t(i)] = float(v * vel * 0.5);
+        out[size_t(i)] = float(v * vel * 1.0);
     }
     return out;
 }
@@ -742,7 +736,7 @@ Buffer Brush(Rng& rng, float vel) {
     for (int i = 0; i < total; ++i) {
         const double t = double(i) / kRate;
         const double env = std::min(1.0, t / 0.02) * Decay(t, 0.2);
-        out[size_t(i)] = float(bp.Band(rng.Noise(), 3200, 0.6) * env * vel * 0.6);
+        out[size_t(i)] = float(bp.Band(rng.Noise(), 3200, 0.6) * env * vel * 1.3);
     }
     return out;
 }
@@ -760,7 +754,6 @@ Buffer Tom(Rng& rng, float vel, double hz) {
     return out;
 }
 
-// ---------------------------------------------------------------------------------------
 // Notation. A bar is a string of "<pitch><octave>-<units>" tokens ("F#5-2", "Bb4-4") and
 // rests ("r-4"); units are a fixed fraction of a beat. '>' before a note accents it, '<'
 // softens it. Each bar must fill the bar exactly, or generation stops with the bar named.
@@ -945,7 +938,6 @@ std::vector<StepHit> Steps(const Song& song, const std::vector<std::string>& bar
     return hits;
 }
 
-// ---------------------------------------------------------------------------------------
 // Arrangement: parts are lists of note events; rendering plays the loop three times and keeps
 // the middle pass, so reverb tails and held notes from the end of the loop are already
 // ringing at its start, and a short blend at the seam leaves no step when it wraps.
@@ -1161,9 +1153,6 @@ std::function<void(Buffer&, double)> Sidechain(std::vector<double> beats, double
     };
 }
 
-// ---------------------------------------------------------------------------------------
-// The music. Each theme has its own key, tempo, groove and instruments.
-
 Instrument Inst(Buffer (*fn)(const NoteCtx&)) { return fn; }
 
 Instrument PluckInst(double brightness, double sustain, double release = 0.08) {
@@ -1221,7 +1210,7 @@ Mix SongBeachExhibition() {
         "C6-2 Bb5-2 A5-2 G5-2 E5-4 C5-4", "A5-2 C6-2 F6-4 E6-2 C6-2 A5-4", "Bb5-2 D6-2 F6-2 D6-2 C6-4 Bb5-2 A5-2",
         "A5-4 G5-2 F5-2 C5-4 F5-4", "G5-2 E5-2 C5-2 E5-2 G5-4 C6-4", "D6-2 C6-2 Bb5-2 A5-2 G5-2 F5-2 D5-4",
         "E5-2 F5-2 G5-4 r-8"}, 4, 0.25, 0.8f, "beach exhibition melody");
-    m.parts.push_back({"pan", Inst(SteelPan), melody, 0.9f, 0.22f, 0.12f});
+    m.parts.push_back({"pan", Inst(SteelPan), melody, 0.7f, 0.22f, 0.12f});
     m.parts.push_back({"marimba", Inst(Marimba), Arp(s, {"0.1.2.1.0.1.2.3.", "0.2.1.3.0.2.1.3."}, 60, 0.55f), 0.7f, 0.18f});
     m.parts.push_back({"bass", PluckInst(0.35, 0.7), BassLine(s, {"R-.R..5.R-.8..5."}, 36, 0.9f), 1.1f, 0.05f});
     m.parts.push_back({"pad", PadInst(1400, false), Comp(s, {"x---------------"}, 57, 3, 0.35f, 0.98), 0.5f, 0.35f});
@@ -1247,7 +1236,7 @@ Mix SongWaterOnRoad() {
         "Bb4-2 D5-2 F5-4 G5-4 F5-4", "E5-2 G5-2 C5-4 E5-8", "D5-2 F5-2 A5-4 C6-4 A5-4", "G5-4 E5-4 C5-4 E5-4",
         "F5-4 E5-2 D5-2 A4-8", "B4-2 D5-2 F5-4 E5-4 D5-4", "D5-2 F5-2 A5-4 G5-4 F5-4", "E5-4 C#5-4 A4-4 r-4"},
         4, 0.25, 0.75f, "water melody");
-    m.parts.push_back({"vibes", VibesInst(), melody, 1.0f, 0.3f, 0.2f});
+    m.parts.push_back({"vibes", VibesInst(), melody, 0.75f, 0.3f, 0.2f});
     m.parts.push_back({"epiano", Inst(EPiano), Comp(s, {"x-------..x-----", "x-----x-------.."}, 55, 4, 0.55f, 0.95, 0.15), 0.65f, 0.25f});
     m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-----.R-.5----.", "R-----..R-5-3---"}, 38, 0.9f, 0.15), 1.0f, 0.0f});
     // Water drops: a rising blip, scattered on pentatonic notes.
@@ -1300,7 +1289,7 @@ Mix SongBeach() {
         "D5-4 G5-4 B5-2 C6-2 B5-4", "B5-2 A5-2 G5-2 E5-2 G5-8", "E5-2 G5-2 A5-4 G5-2 E5-2 C5-4", "D5-8 F#5-4 A5-4",
         "B5-4 A5-2 G5-2 D5-8", "E5-2 G5-2 C6-4 B5-2 A5-2 G5-4", "A5-2 C6-2 E6-4 C6-2 A5-2 E5-4", "F#5-4 A5-4 D5-4 r-4"},
         4, 0.25, 0.75f, "beach melody");
-    m.parts.push_back({"whistle", Inst(Whistle), Transpose(melody, -12), 1.0f, 0.3f, 0.15f});
+    m.parts.push_back({"whistle", Inst(Whistle), Transpose(melody, -12), 0.75f, 0.3f, 0.15f});
     m.parts.push_back({"organ", Inst(Organ), Comp(s, {"....x-......x-.."}, 55, 3, 0.6f, 0.8), 0.7f, 0.2f});
     m.parts.push_back({"skank", PluckInst(0.8, 0.12, 0.03), Comp(s, {"..x...x...x...x."}, 60, 3, 0.45f, 0.5, 0.1), 0.6f, 0.15f});
     m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R---..R-5---3-..", "R---..8-5-..3-R-"}, 38, 0.95f, 0.1), 1.1f, 0.0f});
@@ -1333,7 +1322,7 @@ Mix SongVillage() {
     const std::vector<int> dMajor = {2, 4, 6, 7, 9, 11, 1};
     std::vector<int> sorted = dMajor;
     std::sort(sorted.begin(), sorted.end());
-    m.parts.push_back({"accordion", Inst(Accordion), Join({a1, a2, b}), 1.0f, 0.2f});
+    m.parts.push_back({"accordion", Inst(Accordion), Join({a1, a2, b}), 0.8f, 0.2f});
     m.parts.push_back({"fiddle", Inst(Fiddle), Join({Diatonic(a2, sorted, -2, 0.7f), Transpose(Diatonic(b, sorted, -2, 0.65f), 12)}), 0.7f, 0.3f});
     m.parts.push_back({"guitar", PluckInst(0.6, 0.5, 0.05), Comp(s, {"x.xx.x"}, 52, 4, 0.45f, 0.9), 0.65f, 0.15f});
     m.parts.push_back({"harp", PluckInst(0.9, 1.2), Arp(s, {"012321"}, 62, 0.3f), 0.4f, 0.35f});
@@ -1408,7 +1397,7 @@ Mix SongSnow() {
         "G5-4 Bb5-4 Eb6-4 G6-4", "F6-2 Eb6-2 C6-4 Ab5-4 C6-4", "Bb5-4 D6-4 F6-4 D6-4", "Bb5-12 r-4",
         "Eb6-4 D6-2 C6-2 G5-8", "Ab5-2 C6-2 Eb6-4 D6-2 C6-2 Ab5-4", "G5-4 Bb5-4 Eb6-4 F6-4", "D6-4 Bb5-4 Ab5-4 F5-4"},
         4, 0.25, 0.7f, "snow melody");
-    m.parts.push_back({"celesta", CelestaInst(), melody, 1.0f, 0.4f, 0.2f});
+    m.parts.push_back({"celesta", CelestaInst(), melody, 0.8f, 0.4f, 0.2f});
     m.parts.push_back({"musicbox", BellInst(0.7), Arp(s, {"0.2.1.3.2.4.3.1.", "0.1.2.3.4.3.2.1."}, 70, 0.3f), 0.45f, 0.45f});
     m.parts.push_back({"strings", PadInst(1500, true), Comp(s, {"x---------------"}, 55, 4, 0.5f, 0.98), 0.8f, 0.45f});
     m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-------5-------", "R-------R---5---"}, 36, 0.75f), 0.9f, 0.05f});
@@ -1466,9 +1455,9 @@ Mix SongMenuLounge() {
         "A5-4 G5-2 F5-2 E5-4 C5-4", "D5-4 F5-4 A5-4 B4-4", "G#4-2 B4-2 D5-4 E5-4 D5-4", "B4-8 r-8",
         "C5-2 E5-2 A5-4 G5-2 E5-2 C5-4", "D5-2 F5-2 A5-4 C6-4 A5-4", "A5-4 G5-2 F5-2 E5-2 C5-2 A4-4", "G#4-4 B4-4 D5-4 E5-4"},
         4, 0.25, 0.7f, "lounge melody");
-    m.parts.push_back({"flute", Inst(Flute), melody, 1.0f, 0.35f, 0.15f});
+    m.parts.push_back({"flute", Inst(Flute), melody, 0.75f, 0.35f, 0.15f});
     m.parts.push_back({"epiano", Inst(EPiano), Comp(s, {"x-----x-----....", "x-------..x-x---"}, 55, 4, 0.5f, 0.95, 0.2), 0.7f, 0.3f});
-    m.parts.push_back({"pad", PadInst(900, false), Comp(s, {"x---------------"}, 48, 3, 0.3f, 0.98), 0.5f, 0.4f});
+    m.parts.push_back({"pad", PadInst(900, false), Comp(s, {"x---------------"}, 48, 3, 0.3f, 0.98), 0.9f, 0.4f});
     m.parts.push_back({"bass", Inst(SubBass), BassLine(s, {"R-----5-R---3-5-", "R-------8---5---"}, 33, 0.85f, 0.2), 1.0f, 0.0f});
     m.drums.push_back({"kick", DrumLine(s, {"x.....x...x.....", "x.........x....."}, Hit([](Rng& r, float v) { return Kick(r, v, 0.7); }), 0.8f), 0.9f, 0.05f});
     m.drums.push_back({"snare", DrumLine(s, {"....x.......x..."}, Hit(Brush), 0.8f), 0.8f, 0.3f});
@@ -1519,9 +1508,6 @@ Mix SongRoadBonus() {
     m.rmsDb = -16;
     return m;
 }
-
-// ---------------------------------------------------------------------------------------
-// Sound effects.
 
 Buffer Make(double seconds) { return Buffer(size_t(std::max(1, Samples(seconds))), 0.0f); }
 
@@ -1708,7 +1694,7 @@ Buffer SfxSwipeDown(Rng& rng, int variant) {
     Whoosh(b, rng, 0, 0.28, 1.5, [](double t) { return 2600 * std::pow(0.2, t / 0.28); }, [](double t) { return Arch(t, 0.28) * 1.4; });
     Svf lp;
     Fill(b, [&](double t) { return lp.Low(rng.Noise(), 1200) * Arch(t - 0.1, 0.3) * 0.25; });
-    if (variant == 1) Thud(b, rng, 0.22, 70, 0.18, 0.5f);
+    if (variant == 1) Thud(b, rng, 0.22, 70, 0.18, 1.0f);
     return b;
 }
 
@@ -1975,9 +1961,6 @@ Buffer SfxLand(Rng& rng) {
     Fill(b, [&](double t) { return lp.Low(rng.Noise(), 2000) * Decay(t, 0.08) * 0.4; });
     return b;
 }
-
-// ---------------------------------------------------------------------------------------
-// The clip table and the files.
 
 struct ClipDef {
     std::string name;

@@ -1,6 +1,117 @@
+// lanedash: the game in a window, the headless runner, and the support commands.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/StateCommands.h"
+#include "app/WindowRunner.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "usage: lanedash [options]                 play in a window\n"
+        "       lanedash --headless [options]      run without a window (see --headless --help)\n"
+        "       lanedash state [--data-dir DIR] [--now T]\n"
+        "       lanedash prefs list|get KEY|set KEY VALUE [--int] [--data-dir DIR]\n"
+        "options:\n"
+        "  --data-dir DIR              save folder (default $XDG_DATA_HOME/lanedash)\n"
+        "  --now YYYY-MM-DDTHH:MM:SS   start the clock at this local time\n"
+        "  --seed N                    seed the game's random draws\n"
+        "  --screenshot S:PATH[,...]   write PNG screenshots S seconds after launch\n"
+        "  --quit-after S              quit S seconds after launch\n"
+        "  --fullscreen                start in fullscreen (F11 toggles)\n"
+        "  --no-focus-pause            keep running when the window loses focus\n"
+        "  --offline                   never use the network\n"
+        "  --scene NAME                start in another scene (tools: Demo)\n",
+        to);
+}
+
+bool ParseUInt(const char* s, uint32_t& out) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(s, &end, 10);
+    if (!*s || *end || v > 0xffffffffUL) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseSeconds(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return *s && !*end && out >= 0;
+}
+
+int RunWindowGame(int argc, char** argv) {
+    GameAppOptions app;
+    WindowOptions win;
+    std::string scene = "StartScene";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        } else if (a == "--data-dir" && value(v)) {
+            app.dataDir = v;
+        } else if (a == "--now" && value(v)) {
+            app.now = engine::DateTime::ParseIso(v);
+            if (!app.now) {
+                std::fprintf(stderr, "lanedash: --now wants YYYY-MM-DDTHH:MM:SS, got '%s'\n", v);
+                return 2;
+            }
+        } else if (a == "--seed" && value(v)) {
+            uint32_t seed;
+            if (!ParseUInt(v, seed)) {
+                std::fprintf(stderr, "lanedash: --seed wants a whole number, got '%s'\n", v);
+                return 2;
+            }
+            app.seed = seed;
+        } else if (a == "--screenshot" && value(v)) {
+            if (!ParseScreenshotList(v, win.screenshots)) {
+                std::fprintf(stderr, "lanedash: --screenshot wants SECONDS:PATH[,SECONDS:PATH...], got '%s'\n", v);
+                return 2;
+            }
+        } else if (a == "--quit-after" && value(v)) {
+            if (!ParseSeconds(v, win.quitAfter)) {
+                std::fprintf(stderr, "lanedash: --quit-after wants seconds, got '%s'\n", v);
+                return 2;
+            }
+        } else if (a == "--fullscreen") {
+            win.fullscreen = true;
+        } else if (a == "--no-focus-pause") {
+            win.pauseOnFocusLoss = false;
+        } else if (a == "--offline") {
+            app.offline = true;
+        } else if (a == "--scene" && value(v)) {
+            scene = v;
+        } else {
+            std::fprintf(stderr, "lanedash: unknown or incomplete option '%s'\n", a.c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
+
+    GameApp game(app);
+    game.Boot(scene);
+    win.onQuitRequested = [] { RequestWindowQuit(); };
+    int rc = RunWindowed(game.world(), win);
+    game.Shutdown();
+    return rc;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::puts("Lane Dash: ready");
-    return 0;
+    if (argc >= 2 && !std::strcmp(argv[1], "state")) return RunStateCommand(argc - 1, argv + 1);
+    if (argc >= 2 && !std::strcmp(argv[1], "prefs")) return RunPrefsCommand(argc - 1, argv + 1);
+    return RunWindowGame(argc, argv);
 }

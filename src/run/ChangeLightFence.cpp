@@ -30,7 +30,8 @@ void ChangeLightFence::Show(LightColor c) {
     const engine::MaterialPtr& mat = c == LightColor::Red ? lightRed : c == LightColor::Green ? lightGreen : lightYellow;
     if (!mat) {
         LOGW("FenceLight") << gameObject()->name() << ": no material for the "
-                           << (c == LightColor::Red ? "red" : "green") << " light; colour left as it was";
+                           << (c == LightColor::Red ? "red" : c == LightColor::Green ? "green" : "yellow")
+                           << " light; colour left as it was";
         return;
     }
     for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material = mat;

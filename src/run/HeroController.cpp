@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "run/CameraController.h"

@@ -16,7 +16,7 @@ TEST(Letterbox, FitsTheGameAreaCentredWithBarsOutside) {
         {540, 900, {0, 0, 540, 900}},
         {540, 960, {0, 30, 540, 900}},      // taller: bars above and below
         {1080, 1920, {0, 60, 1080, 1800}},
-        {1280, 720, {340, 0, 600, 720}},    // landscape: bars left and right
+        {1280, 720, {424, 0, 432, 720}},    // landscape: bars left and right
         {601, 1000, {0, 0, 600, 1000}},     // a pixel too wide rounds to the exact shape
         {0, 500, {0, 0, 1, 1}},             // minimised window
     };
@@ -40,8 +40,8 @@ TEST(Letterbox, MapsWindowPointsIntoGamePixelsFromTheBottomLeft) {
         {"bottom right", {480, 800}, {480, 800}, {480, 800}, {480, 0}},
         {"centre past the top bar", {540, 960}, {540, 960}, {270, 480}, {270, 450}},
         {"inside the top bar", {540, 960}, {540, 960}, {100, 10}, {100, 920}},
-        {"landscape, left edge of the area", {1280, 720}, {1280, 720}, {340, 720}, {0, 0}},
-        {"landscape, in the left bar", {1280, 720}, {1280, 720}, {100, 360}, {-240, 360}},
+        {"landscape, left edge of the area", {1280, 720}, {1280, 720}, {424, 720}, {0, 0}},
+        {"landscape, in the left bar", {1280, 720}, {1280, 720}, {100, 360}, {-324, 360}},
         {"high-density screen", {540, 960}, {1080, 1920}, {270, 480}, {540, 900}},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "localisation/SystemLanguage.h"
 #include "localisation/TextReader.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DeviceId.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/Paths.h"
@@ -80,6 +81,9 @@ public:
         start->AddComponent<LoadDataGame>();
         start->AddComponent<GameDataHandler>();
     }
+
+    // Values stored from here on verify on this device's launches.
+    void BindKeyToDevice() { SaveLoadData::SetCipherKeyFromDevice(engine::DeviceId::Get(dir)); }
 
     // Quits (saving, as the app does at quit, unless told not to) and starts again.
     void Relaunch(bool saveAtQuit = true) {

@@ -200,7 +200,7 @@ MeshPtr Capsule(float radius, float height, int segments) {
     Builder b;
     // The height includes both caps; a capsule shorter than its diameter is a sphere.
     float half = std::max(height * 0.5f - radius, 0.0f);
-    int capRows = std::max(segments / 4, 2);
+    int capRows = std::max(segments / 2, 2);
     float total = 2.0f * (half + radius);
     float vSplit = total > 0 ? radius / total : 0.5f;
     SphereRows(b, radius, -half, -Mathf::PI / 2, 0.0f, capRows, segments, 0.0f, vSplit);

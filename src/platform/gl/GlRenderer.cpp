@@ -212,6 +212,8 @@ void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const Letterbo
     area_ = area;
 }
 
+void GlRenderer::Finish() const { glFinish(); }
+
 void GlRenderer::RequestScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
 
 std::vector<uint8_t> GlRenderer::ReadGameArea(int& width, int& height) const {

@@ -40,6 +40,9 @@ public:
     // Any rectangle of the drawable (origin bottom left), RGBA, rows top to bottom.
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
 
+    // Waits until the GPU has finished every command so far (timing, benchmarks).
+    void Finish() const;
+
     const Stats& stats() const { return stats_; }
     const Letterbox& area() const { return area_; }
 

@@ -77,10 +77,12 @@ public:
     int colliderCount() const;
     int bodyCount() const;
 
+    // The Bullet side, opaque outside the physics back end.
+    struct Impl;
+
 private:
     friend class Collider;
     friend class Rigidbody;
-    struct Impl;
     explicit PhysicsWorld(World& world);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);

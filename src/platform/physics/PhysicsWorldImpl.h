@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl {
     int BodyOf(const btCollisionObject* o) const;
     uint32_t LayerBitsOf(const btCollisionObject* o) const;
     Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
+    static int SlotOf(const Collider* c) { return c->slot_; }
 
     Rigidbody* FindBody(Collider* c) const;
     void AddObject(btCollisionObject* o);

@@ -14,6 +14,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct BodyEntry;
 
 enum class RigidbodyConstraints : uint32_t {
     None = 0,
@@ -96,6 +97,8 @@ public:
 private:
     friend class PhysicsWorld;
     void Leave();
+    // The simulation's record of this body while it takes part, else nullptr.
+    BodyEntry* Entry() const;
     PhysicsWorld* physicsWorld_ = nullptr;
     int slot_ = -1;
     bool isKinematic_ = false;

@@ -4,6 +4,7 @@
 // later sibling covers an earlier one and receives the pointer first. A canvas on a non-root
 // object with overrideSorting set is drawn as its own layer at its own order (a drop-down's
 // list, a popup that must cover every page).
+#include "platform/core/Mathf.h"
 #include "platform/ui/UiBehaviour.h"
 
 namespace engine {

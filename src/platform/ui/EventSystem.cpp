@@ -10,6 +10,11 @@ namespace engine {
 
 PointerHandler* EventSystem::AsHandler(UiBehaviour* c) { return dynamic_cast<PointerHandler*>(c); }
 
+namespace {
+// Destroyed objects stay in memory until the end of the frame; they get no more events.
+bool Usable(const UiBehaviour* c) { return c && c->isActiveAndEnabled() && !c->gameObject()->IsDestroyed(); }
+} // namespace
+
 UiBehaviour* EventSystem::FindHandler(GameObject* from, bool wantDrag) const {
     for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
@@ -23,7 +28,7 @@ UiBehaviour* EventSystem::FindHandler(GameObject* from, bool wantDrag) const {
 
 TouchArea* EventSystem::TouchAreaAt(vec2 ref) const {
     for (auto it = touchAreas_.rbegin(); it != touchAreas_.rend(); ++it)
-        if ((*it)->isActiveAndEnabled() && (*it)->Contains(ref)) return *it;
+        if (Usable(*it) && (*it)->Contains(ref)) return *it;
     return nullptr;
 }
 
@@ -60,8 +65,8 @@ void EventSystem::Began(const PointerEvent& e) {
         p.press = FindHandler(hit.object, false);
         p.drag = FindHandler(hit.object, true);
         Pointer& stored = pointers_[e.id] = p;
-        if (stored.press) AsHandler(stored.press)->OnPointerDown(stored.data);
-        if (stored.drag && pointers_.count(e.id) && pointers_[e.id].drag) AsHandler(stored.drag)->OnInitializePotentialDrag(stored.data);
+        if (Usable(stored.press)) AsHandler(stored.press)->OnPointerDown(stored.data);
+        if (Usable(stored.drag)) AsHandler(stored.drag)->OnInitializePotentialDrag(stored.data);
         return;
     }
     p.touch = TouchAreaAt(p.data.position);
@@ -79,20 +84,20 @@ void EventSystem::Moved(const PointerEvent& e) {
     p.data.screenPosition = e.position;
     p.movedThisFrame = true;
     if (p.touch) {
-        p.touch->onHold.Invoke(e.position);
+        if (Usable(p.touch)) p.touch->onHold.Invoke(e.position);
         return;
     }
     if (p.press) {
         UiSystem::Hit hit = ui_.Raycast(ref);
         p.data.insidePressTarget = hit.object && FindHandler(hit.object, false) == p.press;
-        if (p.press->isActiveAndEnabled()) AsHandler(p.press)->OnPointerMove(p.data);
+        if (Usable(p.press)) AsHandler(p.press)->OnPointerMove(p.data);
     }
-    if (p.drag && !p.data.dragging && glm::length(ref - p.data.pressPosition) >= dragThreshold) {
+    if (Usable(p.drag) && !p.data.dragging && glm::length(ref - p.data.pressPosition) >= dragThreshold) {
         p.data.dragging = true;
         p.data.eligibleForClick = false;
-        if (p.drag->isActiveAndEnabled()) AsHandler(p.drag)->OnBeginDrag(p.data);
+        AsHandler(p.drag)->OnBeginDrag(p.data);
     }
-    if (p.drag && p.data.dragging && p.drag->isActiveAndEnabled()) AsHandler(p.drag)->OnDrag(p.data);
+    if (p.data.dragging && Usable(p.drag)) AsHandler(p.drag)->OnDrag(p.data);
 }
 
 void EventSystem::Ended(const PointerEvent& e) {
@@ -105,22 +110,17 @@ void EventSystem::Ended(const PointerEvent& e) {
     p.data.position = ref;
     p.data.screenPosition = e.position;
     if (p.touch) {
-        p.touch->onRelease.Invoke(e.position);
+        if (Usable(p.touch)) p.touch->onRelease.Invoke(e.position);
         return;
     }
-    // Handlers run one after another and may destroy each other: re-check before each call.
-    auto alive = [&](UiBehaviour*& c) {
-        if (c && !pointersForget_.empty() && std::find(pointersForget_.begin(), pointersForget_.end(), c) != pointersForget_.end()) c = nullptr;
-        return c && c->isActiveAndEnabled();
-    };
-    (void)alive;
-    if (p.drag && p.data.dragging && p.drag->isActiveAndEnabled()) AsHandler(p.drag)->OnEndDrag(p.data);
-    if (p.press && p.press->isActiveAndEnabled()) {
+    // Handlers may hide or destroy each other: each is checked again right before its call.
+    if (p.data.dragging && Usable(p.drag)) AsHandler(p.drag)->OnEndDrag(p.data);
+    if (Usable(p.press)) {
         UiSystem::Hit hit = ui_.Raycast(ref);
         bool over = hit.object && FindHandler(hit.object, false) == p.press;
         p.data.insidePressTarget = over;
         AsHandler(p.press)->OnPointerUp(p.data);
-        if (over && p.data.eligibleForClick && p.press->isActiveAndEnabled()) AsHandler(p.press)->OnPointerClick(p.data);
+        if (over && p.data.eligibleForClick && Usable(p.press)) AsHandler(p.press)->OnPointerClick(p.data);
     }
 }
 
@@ -136,7 +136,7 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
     // A finger held still still "holds" every frame.
     std::vector<std::pair<TouchArea*, vec2>> holds;
     for (auto& [id, p] : pointers_)
-        if (p.touch && !p.movedThisFrame) holds.emplace_back(p.touch, p.data.screenPosition);
+        if (Usable(p.touch) && !p.movedThisFrame) holds.emplace_back(p.touch, p.data.screenPosition);
     for (auto& [area, pos] : holds) area->onHold.Invoke(pos);
 }
 

@@ -7,14 +7,6 @@
 
 namespace engine {
 
-RectTransform* UiBehaviour::rectTransform() {
-    if (!rect_) {
-        rect_ = gameObject()->GetComponent<RectTransform>();
-        if (!rect_) rect_ = gameObject()->AddComponent<RectTransform>();
-    }
-    return rect_;
-}
-
 namespace {
 RectTransform* RectOf(Transform* t) { return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr; }
 } // namespace

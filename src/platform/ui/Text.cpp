@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextCache.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {

@@ -1,0 +1,57 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+}
+
+bool Selectable::IsInteractable() const {
+    if (!interactable_) return false;
+    for (const Transform* t = gameObject()->transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+    return true;
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    pressedInside_ = true;
+}
+
+void Selectable::OnPointerMove(PointerEventData& e) { pressedInside_ = e.insidePressTarget; }
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+    pressedInside_ = false;
+}
+
+void Selectable::ApplyLook(float t) {
+    bool usable = IsInteractable();
+    vec4 wantTint = !usable ? disabledColor : IsPressed() ? pressedColor : normalColor;
+    float wantScale = usable && IsPressed() ? pressedScale : 1.0f;
+    bool tint = transition == Transition::ColorTint || transition == Transition::ColorTintAndScale;
+    bool squash = transition == Transition::Scale || transition == Transition::ColorTintAndScale;
+    tint_ = tint ? tint_ + (wantTint - tint_) * t : vec4(1.0f);
+    scale_ = squash ? scale_ + (wantScale - scale_) * t : 1.0f;
+    if (targetGraphic) targetGraphic->stateTint = tint_;
+}
+
+void Selectable::SnapLook() { ApplyLook(1.0f); }
+
+void Selectable::Update() {
+    float dt = world().time().unscaledDeltaTime;
+    ApplyLook(fadeDuration > 0 ? Mathf::Clamp01(dt / fadeDuration) : 1.0f);
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    pressedInside_ = false;
+    SnapLook();
+}
+
+} // namespace engine

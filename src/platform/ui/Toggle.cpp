@@ -1,0 +1,59 @@
+#include "platform/ui/Toggle.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Toggle::~Toggle() { SetGroup(nullptr); }
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    ShowGraphic();
+}
+
+void Toggle::OnEnable() { ShowGraphic(); }
+
+void Toggle::ShowGraphic() {
+    if (graphic) graphic->SetEnabled(isOn_);
+}
+
+void Toggle::SetGroup(ToggleGroup* g) {
+    if (group_ == g) return;
+    if (group_) std::erase(group_->toggles_, this);
+    group_ = g;
+    if (group_) {
+        group_->toggles_.push_back(this);
+        if (isOn_) group_->TurnOthersOff(this);
+    }
+}
+
+void Toggle::Set(bool on, bool notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    ShowGraphic();
+    if (on && group_) group_->TurnOthersOff(this);
+    if (notify) onValueChanged.Invoke(on);
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+    if (!IsInteractable()) return;
+    if (isOn_ && group_ && !group_->allowSwitchOff) return;
+    SetIsOn(!isOn_);
+}
+
+ToggleGroup::~ToggleGroup() {
+    for (Toggle* t : toggles_) t->group_ = nullptr;
+}
+
+void ToggleGroup::TurnOthersOff(Toggle* keep) {
+    for (Toggle* t : std::vector<Toggle*>(toggles_))
+        if (t != keep) t->SetIsOn(false);
+}
+
+Toggle* ToggleGroup::ActiveToggle() const {
+    for (Toggle* t : toggles_)
+        if (t->isOn()) return t;
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// An on/off switch: a click flips it and shows or hides its check graphic. Toggles in a
+// ToggleGroup behave as radio buttons.
+#include <vector>
+
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace engine {
+
+class ToggleGroup;
+
+class Toggle : public Selectable {
+public:
+    ~Toggle() override;
+
+    UiRef<Graphic> graphic;  // shown while on
+    UiEvent<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    // Raises onValueChanged only when the value changes.
+    void SetIsOn(bool on) { Set(on, true); }
+    void SetIsOnWithoutNotify(bool on) { Set(on, false); }
+    void SetGroup(ToggleGroup* g);
+    ToggleGroup* group() const { return group_; }
+
+    void OnPointerClick(PointerEventData& e) override;
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    friend class ToggleGroup;
+    void Set(bool on, bool notify);
+    void ShowGraphic();
+    bool isOn_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+class ToggleGroup : public UiBehaviour {
+public:
+    ~ToggleGroup() override;
+    // When false, clicking the toggle that is on keeps it on.
+    bool allowSwitchOff = false;
+    const std::vector<Toggle*>& toggles() const { return toggles_; }
+    Toggle* ActiveToggle() const;
+
+private:
+    friend class Toggle;
+    void TurnOthersOff(Toggle* keep);
+    std::vector<Toggle*> toggles_;
+};
+
+} // namespace engine

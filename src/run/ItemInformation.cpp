@@ -1,0 +1,222 @@
+#include "run/ItemInformation.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "run/BarrierController.h"
+#include "run/RunLabels.h"
+#include "state/GameData.h"
+#include "state/GameDataHandler.h"
+#include "state/Modules.h"
+
+namespace {
+
+bool IsFood(TypeItems t) { return t >= TypeItems::juice && t <= TypeItems::IceCream; }
+
+// Starts a replacement: an obstacle, another pickup, or a group of pickups (a row of coins).
+void StartReplacement(engine::GameObject* other) {
+    if (!other) return;
+    other->SetActive(true);
+    if (auto* b = other->GetComponent<BarrierController>()) {
+        b->CallStart();
+    } else if (auto* item = other->GetComponent<ItemInformation>()) {
+        item->CallStart();
+    } else {
+        for (engine::Transform* c : other->transform()->children()) {
+            c->gameObject()->SetActive(true);
+            if (auto* it = c->gameObject()->GetComponent<ItemInformation>()) it->CallStart();
+        }
+    }
+}
+
+bool IsRunner(const engine::Collider* other) {
+    if (!other || !Modules::mainCharacter) return false;
+    const engine::Transform* t = other->gameObject()->transform();
+    return t == Modules::mainCharacter->transform() || t->IsChildOf(Modules::mainCharacter->transform());
+}
+
+} // namespace
+
+int ItemInformation::ChanceNow() const {
+    if (typeItem == TypeItems::mysteryBox) {
+        if (Modules::mMysteryBox == MysteryBox::PreEventChestBox) {
+            engine::World* w = engine::World::Current();
+            if (!Modules::mPlayStartTime || !w || !w->services().clock) return 100;
+            return w->services().clock->Now() < *Modules::mPlayStartTime ? 0 : 100;
+        }
+        return Modules::mPlayStart ? 100 : 0;
+    }
+    const GameData* data = GameDataHandler::Current();
+    if (data && data->FirstPlay) {
+        switch (typeItem) {
+        case TypeItems::key:
+        case TypeItems::magnet:
+        case TypeItems::jetpack:
+        case TypeItems::hoverboard:
+        case TypeItems::hoverbike: return 50;
+        default:
+            if (IsFood(typeItem)) return 25;
+            break;
+        }
+    }
+    return percentShow;
+}
+
+void ItemInformation::CallStart() {
+    engine::GameObject* self = gameObject();
+    if (Modules::gameGuide == "YES") {
+        self->SetActive(false);
+        return;
+    }
+    float z = transform()->position().z;
+    switch (Modules::statusGame) {
+    case StatusGame::play: break;
+    case StatusGame::bonusEffect:
+        if (Modules::useBonus) break;
+        [[fallthrough]];
+    case StatusGame::menu:
+    case StatusGame::start:
+    case StatusGame::flyScene:
+        if (z <= Modules::rangeTakeOff) {
+            self->SetActive(false);
+            return;
+        }
+        break;
+    default: self->SetActive(false); return;
+    }
+    if ((Modules::useRocket || Modules::useCable) && !heightItem) {
+        self->SetActive(false);
+        return;
+    }
+    if ((typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
+        (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty())) {
+        self->SetActive(false);
+        return;
+    }
+    int r = engine::Random::Range(0, 100);
+    int chance = ChanceNow();
+    if (typeItem == TypeItems::mysteryBox) UpdateChestBoxMesh();
+    if (r >= chance) {
+        StartReplacement(objectOther);
+        self->SetActive(false);
+        return;
+    }
+    if (typeItem == TypeItems::coin || heightItem) {
+        for (engine::Transform* c : transform()->children()) c->gameObject()->SetActive(false);
+        checkShowItems = true;
+    }
+    if (typeItem == TypeItems::challenge) {
+        size_t n = Modules::listTextColect.size();
+        if (n >= Modules::listTextRequire.size()) {
+            self->SetActive(false);
+            return;
+        }
+        valueText = Modules::listTextRequire[n];
+        indexText = static_cast<int>(n);
+    }
+    startNow = true;
+}
+
+void ItemInformation::ResetItem() {
+    startNow = false;
+    if (meshShow) meshShow->transform()->SetLocalEulerAngles(engine::vec3(0.0f));
+}
+
+void ItemInformation::UpdateChestBoxMesh() {
+    if (!meshShow) return;
+    auto& kids = meshShow->transform()->children();
+    if (kids.size() < 2) return;
+    kids[0]->gameObject()->SetActive(Modules::mMysteryBox != MysteryBox::PreEventChestBox);
+    kids[1]->gameObject()->SetActive(Modules::mMysteryBox == MysteryBox::PreEventChestBox);
+}
+
+void ItemInformation::FixedUpdate() {
+    if (!startNow) return;
+    if (meshShow && meshShow->activeInHierarchy())
+        meshShow->transform()->Rotate(engine::vec3(0, speedRotate * world().time().fixedDeltaTime, 0));
+    float z = transform()->position().z;
+    if (Modules::statusGame == StatusGame::play && z <= -Modules::rangeHireBack) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if ((typeItem == TypeItems::coin || heightItem) && checkShowItems) {
+        bool flying = Modules::useRocket || Modules::useCable;
+        bool allowed = heightItem ? (Modules::useJumper || Modules::useRocket || Modules::useCable) : !flying;
+        if (allowed && z <= Modules::rangeShowCoin && z > 0) Reveal();
+    }
+}
+
+void ItemInformation::Reveal() {
+    for (engine::Transform* c : transform()->children()) c->gameObject()->SetActive(true);
+    checkShowItems = false;
+}
+
+void ItemInformation::OnTriggerEnter(engine::Collider* other) {
+    if (Modules::statusGame != StatusGame::play || !startNow || !IsRunner(other)) return;
+    switch (typeItem) {
+    case TypeItems::nextGate:
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+        if (typeItem == TypeItems::startTunner) Modules::SetAllowHoverbike(false);
+        if (typeItem == TypeItems::endTunner) Modules::SetAllowHoverbike(true);
+        return;
+    case TypeItems::coin: {
+        // A coin whose model is still hidden has not been revealed: the runner passes it by.
+        auto& kids = transform()->children();
+        if (kids.empty() || !kids.front()->gameObject()->activeSelf()) return;
+        break;
+    }
+    default: break;
+    }
+    ResetItem();
+    if (typeItem != TypeItems::trampoline && typeItem != TypeItems::roadBonus) gameObject()->SetActive(false);
+    Collect();
+}
+
+void ItemInformation::Collect() {
+    switch (typeItem) {
+    case TypeItems::coin:
+        Modules::coinPlayer += 1;
+        RunLabels::Set(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
+        Modules::AddingMissionsData(Missions::Coins, 0);
+        Modules::PlayAudioClipFree(Modules::audioCoin, true);
+        break;
+    case TypeItems::key:
+        Modules::totalKey += 1;
+        Modules::AddingMissionsData(Missions::Keys, 0);
+        Modules::PlayAudioClipFree(Modules::audioDiamond, false);
+        break;
+    case TypeItems::hoverboard:
+        Modules::AddCapped(Modules::totalSkis, 1, Modules::maxHoverboard);
+        Modules::AddingMissionsData(Missions::HoverBoards, 0);
+        break;
+    case TypeItems::scoreBooster:
+        Modules::AddCapped(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
+        Modules::AddingMissionsData(Missions::XP, 0);
+        break;
+    case TypeItems::headStart: Modules::AddCapped(Modules::totalHeadStart, 1, Modules::maxHeadstart); break;
+    case TypeItems::mysteryBox:
+        Modules::totalMysteryBox += 1;
+        Modules::mPlayStart = false;
+        Modules::PlayAudioClipFree(Modules::audioOpenBox, false);
+        break;
+    default:
+        if (IsFood(typeItem)) {
+            static constexpr Missions kMission[] = {Missions::Juice, Missions::Corn, Missions::Donut, Missions::Burger,
+                                                    Missions::Pizza, Missions::Apple, Missions::IceCream};
+            static constexpr Challenges kChallenge[] = {Challenges::Juice, Challenges::Corn, Challenges::Donut, Challenges::Burger,
+                                                        Challenges::Pizza, Challenges::Apple, Challenges::Icecream};
+            int i = static_cast<int>(typeItem) - static_cast<int>(TypeItems::juice);
+            if (GameData* data = GameDataHandler::Current()) {
+                int* counters[] = {&data->JuiceCollected, &data->CookieCollected, &data->DonutCollected, &data->CupCakeCollected,
+                                   &data->PizzaCollected, &data->StrawberryCollected, &data->EggCollected};
+                *counters[i] += 1;
+            }
+            Modules::AddingMissionsData(kMission[i], 0);
+            Modules::ChallengesDataSaving(kChallenge[i]);
+        }
+        // Power-ups start with the runner's power-up code; the pickup is taken either way.
+        break;
+    }
+}

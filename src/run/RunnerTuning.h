@@ -1,0 +1,64 @@
+#pragma once
+// The character side of the run's feel: the runner's lane, jump and roll timings, its physics
+// body, the chaser's distances and the camera's framing. Read from content/runner.json (JSON with
+// comments; each value there says what feel it buys). A missing or broken file, or a bad value,
+// is logged with the file and line and leaves the built-in value, so a complete set always exists.
+#include <string>
+
+#include "platform/core/Mathf.h"
+
+struct RunnerTuning {
+    struct Runner {
+        float moveLeftRight = 5;
+        float speedMoveLeftRight = 16.7f;
+        float speedMoveBack = 8;
+        float jumpNormalHeight = 5;
+        float speedJumpNormal = 12;
+        float jumpPowerHeight = 7;
+        float speedJumpPower = 13;
+        float jumpRocketHeight = 20, speedJumpRocket = 10;
+        float jumpJumperHeight = 20, speedJumpJumper = 14;
+        float jumpCableHeight = 20, speedJumpCable = 10;
+        float jumpBonusHeight = 10, speedJumpBonus = 8;
+        float balloonHeight = 100, speedBalloonFly = 10;
+        float jumpResume = 7.5f;
+        float numSpeedAct = 2;
+        float numSpeedAni = 3;
+        float timeFallNormal = 0.2f;
+        float timeFallPower = 0.3f;
+        float timeFallJumper = 2.0f;
+        float timeFallResume = 1.3f;
+    } runner;
+    struct Body {
+        engine::vec3 colliderSize{1.0f, 2.4f, 1.0f};  // width, standing height, depth
+        float rayHeight = 1.2f;                        // the ground and ceiling rays start here
+        float mass = 1;
+        float gravity = -50;                           // the whole physics world's pull
+    } body;
+    struct Chaser {
+        float numEditSpeed = 0.75f;
+        int timeDelayFollow = 10;
+        int speedMoveNearFar = 15;
+        float pointZNear = -4.5f;
+        float pointZFar = -22;
+        float pointX = 0;
+    } chaser;
+    struct Camera {
+        float timeFollow = 0.25f;
+        engine::vec3 originPoint{0.0f, 8.0f, -12.0f};
+        engine::vec3 originAngle{17.0f, 0.0f, 0.0f};
+        float fieldOfView = 65;
+        engine::vec3 menuPoint{2.0f, 3.0f, 8.0f};
+        engine::vec3 menuAngle{10.0f, 194.0f, 0.0f};
+        float menuToRunSeconds = 1.4f;
+        float heightBasic = -1;
+        float heightUnder = -20.7f;
+        float numConver = 2.5f;
+        float heightMaxAllow = 15;
+    } camera;
+
+    // Reads `path`; problems are logged with the file name (and line) and built-in values stay.
+    static RunnerTuning Load(const std::string& path);
+    // content/runner.json of the content folder, read once per process and per folder.
+    static const RunnerTuning& Shared(const std::string& contentDir);
+};
