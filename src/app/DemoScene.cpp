@@ -22,8 +22,38 @@ vec4 Rgb(int hex, float a = 1.0f) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
 }
 
+// A unit box without the faces the fixed camera never sees (bottom and far end): a third fewer
+// vertices for the software rasteriser to transform.
+const Mesh& OpenBox() {
+    static const Mesh box = [] {
+        MeshPtr full = Meshes::Box();
+        Mesh open;
+        std::vector<int> remap(full->vertices.size(), -1);
+        for (size_t i = 0; i + 2 < full->indices.size(); i += 3) {
+            vec3 n = full->vertices[full->indices[i]].normal;
+            if (n.y < -0.5f || n.z > 0.5f) continue;
+            for (int k = 0; k < 3; ++k) {
+                uint32_t v = full->indices[i + k];
+                if (remap[v] < 0) {
+                    remap[v] = static_cast<int>(open.vertices.size());
+                    open.vertices.push_back(full->vertices[v]);
+                }
+                open.indices.push_back(static_cast<uint32_t>(remap[v]));
+            }
+        }
+        open.RecomputeBounds();
+        return open;
+    }();
+    return box;
+}
+
 void AddBox(Mesh& into, vec3 centre, vec3 size, vec4 color) {
-    into.Append(*Meshes::Box(size), glm::translate(mat4(1.0f), centre), color);
+    into.Append(OpenBox(), glm::scale(glm::translate(mat4(1.0f), centre), size), color);
+}
+
+void AddPanel(Mesh& into, vec3 centre, vec2 size, float yawDegrees, vec4 color) {
+    mat4 m = glm::rotate(glm::translate(mat4(1.0f), centre), yawDegrees * Mathf::Deg2Rad, vec3(0, 1, 0));
+    into.Append(*Meshes::Quad(size), m, color);
 }
 
 // Long pieces are laid in short boxes so that the bending stage has vertices to bend.
@@ -76,7 +106,7 @@ MeshPtr BuildingsMesh(std::mt19937& rng) {
             float face = x - side * (w * 0.5f + 0.02f);
             for (float y = 2.5f; y < h - 1.5f; y += 3.0f)
                 for (float wz = z + 1.5f; wz < z + d - 1.6f; wz += 2.2f)
-                    AddBox(*m, {face, y, wz + 0.6f}, {0.1f, 1.4f, 1.1f}, Rgb(0x3c5a7a));
+                    AddPanel(*m, {face, y, wz + 0.6f}, {1.1f, 1.4f}, side * 90.0f, Rgb(0x3c5a7a));
             z += d;
         }
     }
@@ -104,7 +134,7 @@ MeshPtr TrainMesh(vec4 body) {
     AddLongBox(*m, {0, 0.35f, 0}, {2.6f, 0.7f, len - 1.0f}, Rgb(0x34363c), 3.0f);
     for (float side : {-1.0f, 1.0f})
         for (float z = -len / 2 + 1.5f; z < len / 2 - 1.0f; z += 2.4f)
-            AddBox(*m, {side * 1.72f, 3.0f, z + 0.8f}, {0.06f, 1.1f, 1.6f}, Rgb(0x23334a));
+            AddPanel(*m, {side * 1.72f, 3.0f, z + 0.8f}, {1.6f, 1.1f}, -side * 90.0f, Rgb(0x23334a));
     AddBox(*m, {0, 3.1f, -len / 2 - 0.02f}, {2.6f, 1.3f, 0.06f}, Rgb(0x23334a));
     AddBox(*m, {0, 1.6f, -len / 2 - 0.03f}, {3.0f, 0.5f, 0.08f}, Rgb(0xf2d03b));
     for (float x : {-1.1f, 1.1f}) AddBox(*m, {x, 1.0f, -len / 2 - 0.04f}, {0.45f, 0.3f, 0.06f}, Rgb(0xfff6c8));

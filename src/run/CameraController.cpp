@@ -40,6 +40,9 @@ void CameraController::OnDisable() { CancelInvoke(); }
 
 void CameraController::CallStart() {
     CancelInvoke();
+    // The animator was switched off when the last run view was reached; the menu view lives in
+    // its first state, so each return to the menu switches it on again (which restarts it).
+    if (animator && !animator->enabled()) animator->SetEnabled(true);
     deltaPoint = vec3(0.0f);
     deltaAngle = vec3(0.0f);
     allowFollow = true;
@@ -60,6 +63,7 @@ void CameraController::CheckDoneAnimation() {
     animator->SetEnabled(false);
     deltaPoint = originDeltaPoint = originPoint;
     deltaAngle = originAngle;
+    velocityPoint = velocityRotate = vec3(0.0f);
     mesStartFollow = true;
 }
 

@@ -27,7 +27,7 @@ void CreatePoolTerrains::CallStart() {
 }
 
 float CreatePoolTerrains::GetPercent() const {
-    if (totalObject <= 0) return mesStart || runTime > 0 ? 1.0f : 0.0f;
+    if (totalObject <= 0) return 1.0f;
     return static_cast<float>(runTime) / static_cast<float>(totalObject);
 }
 
@@ -82,8 +82,7 @@ void CreatePoolTerrains::BuildAll() {
 }
 
 void CreatePoolTerrains::FixedUpdate() {
-    if (mesStart && runTime < totalObject) BuildOne();
-    else if (mesStart) BuildOne();
+    if (mesStart) BuildOne();
 }
 
 CreatePoolTerrains* CreatePoolTerrains::Current() {

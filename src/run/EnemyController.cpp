@@ -1,5 +1,7 @@
 #include "run/EnemyController.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -211,6 +211,8 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
 }
 
 void HeroController::CallAniIdlesLoop() {
+    // One chain at a time, however often the menus ask for it.
+    CancelInvoke("CallAniIdlesLoop");
     std::string clip;
     bool special = heroRig == HeroRig::Mira && engine::Random::Range(0, 2) == 0 && mHeroNow >= 0 &&
                    mHeroNow < static_cast<int>(aniIdlesSpecial.size());

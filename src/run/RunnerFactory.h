@@ -7,11 +7,16 @@
 //                      layer "RNK-Hero"), child "pointCheckRay", child "Body" (the jointed model)
 //                      with the clip player `aniHero`. Sets Modules::mainCharacter and
 //                      Modules::mCurrentHeroController.
-//   BuildChaser     -> "Chaser": EnemyController and its model (direct children, hidden when far).
-//   BuildRunCamera  -> "Main Camera": engine::Camera, CameraController and the Animator whose last
-//                      state is "CameraMenuRun" (trigger "TriPlay" starts the menu-to-run move).
+//   BuildChaser     -> "Chaser": EnemyController, its clip player and its model (the direct
+//                      child "Model", hidden when far).
+//   BuildRunCamera  -> "Main Camera": engine::Camera, CameraController and its Animator
+//                      (CameraController::animator): state "CameraMenu" holds the menu view,
+//                      trigger "TriPlay" swings to the run view and ends in "CameraMenuRun",
+//                      raising the clip event "StartMainGame" as it arrives; "TriReset" goes
+//                      back to the menu view. CameraController::CallStart re-arms it.
 //   BuildMenuCharacter -> a display copy (HeroController with onlyShowMenu >= 1: no physics,
 //                      never moves) dressed in costume `costumeIndex`, playing the menu idles.
+// BuildRunner also sets the physics world's gravity from the tuning (only the runner is dynamic).
 namespace engine {
 class World;
 class GameObject;

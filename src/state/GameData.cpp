@@ -123,13 +123,23 @@ std::optional<GameData> GameData::FromJson(const std::string& text) {
         return std::nullopt;
     }
     GameData d;
+    std::string missing, wrong;
+    auto note = [](std::string& list, const char* name) {
+        if (!list.empty()) list += ", ";
+        list += name;
+    };
     VisitFields(d, [&](const char* name, auto& field) {
         auto it = j.find(name);
-        if (it == j.end()) {
-            LOGW("GameData") << "snapshot lacks " << name << "; using its initial value";
-            return;
-        }
-        if (!Read(*it, field)) LOGW("GameData") << "snapshot field " << name << " has the wrong kind of value; using its initial value";
+        if (it == j.end()) note(missing, name);
+        else if (!Read(*it, field)) note(wrong, name);
     });
+    // A record from another build may lack fields or hold them in another form.
+    if (!missing.empty()) LOGI("GameData") << "snapshot lacks " << missing << "; using their initial values";
+    if (!wrong.empty()) LOGW("GameData") << "snapshot holds unreadable " << wrong << "; using their initial values";
     return d;
+}
+
+bool GameData::IsJsonObject(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    return !j.is_discarded() && j.is_object();
 }

@@ -61,6 +61,8 @@ public:
     // Reads a JSON object; fields that are missing or of the wrong kind keep their initial
     // values (each logged). nullopt (logged) when the text is not a JSON object at all.
     static std::optional<GameData> FromJson(const std::string& text);
+    // Whether the text is a JSON object at all (nothing is logged).
+    static bool IsJsonObject(const std::string& text);
 
     bool operator==(const GameData&) const = default;
 };

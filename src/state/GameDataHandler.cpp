@@ -40,7 +40,7 @@ std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
     if (filepath.empty()) return {};
     std::optional<std::string> text = AtomicFile::Read(filepath);
     if (!text) return {};
-    if (!::GameData::FromJson(*text)) {
+    if (!::GameData::IsJsonObject(*text)) {
         std::string kept = AtomicFile::MoveAside(filepath);
         LOGW("GameData") << filepath << " is not a readable snapshot"
                          << (kept.empty() ? std::string() : "; kept as " + kept) << "; starting a fresh one";

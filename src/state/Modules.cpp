@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/LayerMask.h"
 #include "state/GameDataHandler.h"
 
 namespace {
@@ -127,6 +128,15 @@ void Modules::SetLayer(GameObject* obj, int layer, bool includeChildren) {
     obj->layer = layer;
     if (!includeChildren) return;
     for (engine::Transform* child : obj->transform()->children()) SetLayer(child->gameObject(), layer, true);
+}
+
+void Modules::SetLayer(GameObject* obj, std::string_view layerName, bool includeChildren) {
+    int layer = engine::LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        LOGW("Modules") << "no render layer named \"" << layerName << "\"";
+        return;
+    }
+    SetLayer(obj, layer, includeChildren);
 }
 
 void Modules::ArrangeFooterBanner(GameObject* footer) {

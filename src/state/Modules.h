@@ -15,13 +15,18 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Texture.h"
+#include "state/AddingReward.h"
 #include "state/Challenges.h"
 #include "state/GamePlayNotifications.h"
 #include "state/Missions.h"
+#include "state/MysteryBox.h"
+#include "state/NextPageOpenMysteryBox.h"
 #include "state/MulticastEvent.h"
+#include "state/NotEnough.h"
 #include "state/OfferPopUp.h"
-#include "state/PageState.h"
 #include "state/SavingDataType.h"
+#include "state/ShopCategory.h"
+#include "state/ShopPreviousPage.h"
 #include "state/StatusGame.h"
 #include "state/Themes.h"
 #include "state/TypeItems.h"
@@ -346,6 +351,8 @@ public:
     static GameObject* CharacterMain(const std::string& code);
     static Vector2 GetTimeItemUse(TypeItems item);
     static void SetLayer(GameObject* obj, int layer, bool includeChildren);
+    // By the layer's name; an unknown name is logged and changes nothing.
+    static void SetLayer(GameObject* obj, std::string_view layerName, bool includeChildren);
     // Places a page footer below the banner advert unless the adaptive banner is allowed.
     static void ArrangeFooterBanner(GameObject* footer);
     static void ArrangeFooterBanner(GameObject* footer, bool configLoaded, bool adaptiveBannerAllowed, int screenHeightPixels);

@@ -17,7 +17,7 @@ struct Result {
     std::string err;
 };
 
-Result Run(int (*command)(int, char**, std::ostream&, std::ostream&), std::vector<std::string> args) {
+Result Invoke(int (*command)(int, char**, std::ostream&, std::ostream&), std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
@@ -38,7 +38,7 @@ protected:
     }
     nlohmann::json State(const std::string& now) {
         statetest::ResetRegistry();  // each run is a new process
-        Result r = Run(RunStateCommand, {"state", "--data-dir", dir, "--now", now});
+        Result r = Invoke(RunStateCommand, {"state", "--data-dir", dir, "--now", now});
         EXPECT_EQ(r.code, 0) << r.err;
         return nlohmann::json::parse(r.out);
     }
@@ -46,7 +46,7 @@ protected:
         args.insert(args.begin(), "prefs");
         args.push_back("--data-dir");
         args.push_back(dir);
-        return Run(RunPrefsCommand, args);
+        return Invoke(RunPrefsCommand, args);
     }
     std::string dir;
 };
@@ -84,10 +84,10 @@ TEST_F(StateCommand, EachRunCountsAsALaunch) {
 }
 
 TEST_F(StateCommand, RejectsABadTimeAndUnknownOptions) {
-    Result r = Run(RunStateCommand, {"state", "--data-dir", dir, "--now", "tomorrow"});
+    Result r = Invoke(RunStateCommand, {"state", "--data-dir", dir, "--now", "tomorrow"});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("--now"), std::string::npos);
-    EXPECT_NE(Run(RunStateCommand, {"state", "--verbose"}).code, 0);
+    EXPECT_NE(Invoke(RunStateCommand, {"state", "--verbose"}).code, 0);
     EXPECT_FALSE(fs::exists(dir + "/prefs.sqlite"));
 }
 

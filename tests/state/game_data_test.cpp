@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "state/AtomicFile.h"
 #include "state_test_world.h"
 
@@ -104,7 +105,9 @@ TEST(Snapshot, RepairResetsOnlyArraysOfTheWrongLength) {
         EXPECT_TRUE(GameDataHandler::Repair(d)) << c.what;
         c.check(d);
         // Progress in arrays of the right length is kept.
-        if (d.PreviousMissionData != std::vector<int>{-1, -1, -1}) EXPECT_EQ(d.PreviousMissionData, (std::vector<int>{3, 8, 12})) << c.what;
+        if (d.PreviousMissionData != std::vector<int>{-1, -1, -1}) {
+            EXPECT_EQ(d.PreviousMissionData, (std::vector<int>{3, 8, 12})) << c.what;
+        }
         EXPECT_EQ(d.MissionsCollectingData[8], 6) << c.what;
         EXPECT_EQ(d.ChallengesCollectingData[2], 4) << c.what;
     }

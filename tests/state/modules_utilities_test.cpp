@@ -133,6 +133,10 @@ TEST(ModulesScene, SetLayerReachesDescendantsOnlyWhenAsked) {
     Modules::SetLayer(root, 5, true);
     EXPECT_EQ(child->layer, 5);
     EXPECT_EQ(grandChild->layer, 5);
+    Modules::SetLayer(root, std::string_view("Default"), true);
+    EXPECT_EQ(grandChild->layer, 0);
+    Modules::SetLayer(root, std::string_view("No Such Layer"), true);
+    EXPECT_EQ(grandChild->layer, 0);
 }
 
 TEST(ModulesScene, FooterMovesBelowTheBannerOnlyWhenTheConfigurationForbidsTheAdaptiveOne) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "localisation/AllLanguages.h"
 #include "state/UpdateTextData.h"
 #include "state_test_world.h"
 

@@ -40,7 +40,7 @@ TEST(Vigenere, CharactersOutsideTheAlphabetAreDroppedSoSuchValuesNeverVerify) {
 }
 
 TEST(Vigenere, KeyIndexListSkipsKeySymbolsOutsideTheAlphabet) {
-    EXPECT_EQ(SaveLoadData::ViTriPhanTuKhoa("abcd", "1 2"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SaveLoadData::ViTriPhanTuKhoa("abcd", "1 2"), (std::vector<int>{1, 2, 1}));  // stretched to "1 21"
     EXPECT_EQ(SaveLoadData::ViTriPhanTuKhoa("abcde", "12"), (std::vector<int>{1, 2, 1, 2, 1}));
     EXPECT_TRUE(SaveLoadData::ViTriPhanTuKhoa("abc", "").empty());
 }

@@ -1,6 +1,9 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +33,6 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
 uniform mat4 uProj;
 uniform vec4 uBend;        // x, y strength; x, y start distance
 uniform vec4 uColor;
@@ -54,7 +54,12 @@ void main() {
     v.y += uBend.y * dy * dy;
     vec3 light = vec3(1.0);
     if (uLit != 0) {
-        vec3 n = normalize(vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal)));
+        // The inverse transpose of a rotation-and-scale matrix is the matrix itself with each
+        // column divided by its squared length; working it out here saves three attributes a
+        // vertex, and attribute fetches dominate the rasteriser's vertex cost.
+        vec3 s2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+        vec3 m = aNormal / max(s2, vec3(1e-12));
+        vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
         light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
     }
     vec4 base = aColor * uColor;
@@ -80,8 +85,8 @@ void main() {
 }
 )";
 
-// Per instance: model-view rows (12 floats) and normal-matrix rows (9 floats).
-constexpr int kInstanceFloats = 21;
+// Per instance: the model-view matrix's top three rows.
+constexpr int kInstanceFloats = 12;
 
 struct DrawItem {
     MeshRenderer* renderer;
@@ -123,6 +128,15 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(bool gles) {
     Impl& m = *impl_;
     m.gles = gles;
+#if defined(__GLIBC__)
+    // Mesa's software rasteriser allocates and frees large vertex buffers at every draw; with
+    // glibc's defaults each of those is a fresh mapping, and the page faults cost more than
+    // the vertex work itself (about half of a frame here). Keeping freed memory in the heap
+    // removes them.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
     m.program = gl::CompileProgram("scene", kSceneVertex, kSceneFragment, gles);
     bool uiOk = m.ui.Init(gles);
     if (!m.program || !uiOk) {
@@ -165,7 +179,7 @@ bool GlRenderer::Init(bool gles) {
     tri->vertices[2].position = {0, 1, 1};
     tri->indices = {0, 1, 2};
     const gl::GpuMesh* g = m.meshes.Get(tri);
-    float inst[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float inst[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof inst, inst, GL_STREAM_DRAW);
     glUseProgram(m.program);
@@ -173,9 +187,6 @@ bool GlRenderer::Init(bool gles) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (int r = 0; r < 3; ++r)
         glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * r));
-    for (int r = 0; r < 3; ++r)
-        glVertexAttribPointer(gl::kAttribInstanceNormal0 + r, 3, GL_FLOAT, GL_FALSE, stride,
-                              (void*)(sizeof(float) * (12 + 3 * r)));
     mat4 proj = glm::perspective(1.0f, 1.0f, 0.1f, 10.0f) * glm::scale(mat4(1.0f), vec3(1, 1, -1));
     glUniformMatrix4fv(m.uProj, 1, GL_FALSE, &proj[0][0]);
     glUniform4f(m.uColor, 1, 1, 1, 1);
@@ -332,9 +343,6 @@ void GlRenderer::Render(World& world) {
             const mat4& a = d.modelView;
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c) m.instanceData.push_back(a[c][r]);
-            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(a)));
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) m.instanceData.push_back(n[c][r]);
         };
         std::vector<size_t> batchOffset(batches.size());
         for (size_t b = 0; b < batches.size(); ++b) {
@@ -395,9 +403,6 @@ void GlRenderer::Render(World& world) {
             for (int r = 0; r < 3; ++r)
                 glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
                                       (void*)(base + sizeof(float) * 4 * r));
-            for (int r = 0; r < 3; ++r)
-                glVertexAttribPointer(gl::kAttribInstanceNormal0 + r, 3, GL_FLOAT, GL_FALSE, stride,
-                                      (void*)(base + sizeof(float) * (12 + 3 * r)));
             glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batches[b].count));
             ++stats_.drawCalls;

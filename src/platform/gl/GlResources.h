@@ -31,8 +31,7 @@ enum AttribSlot : GLuint {
     kAttribColor = 2,
     kAttribUv = 3,
     kAttribInstanceRow0 = 4,   // model-view rows 0..2 (vec4 each)
-    kAttribInstanceNormal0 = 7, // normal matrix rows 0..2 (vec3 each)
-    kAttribInstanceLast = 9,
+    kAttribInstanceLast = 6,
 };
 
 class MeshCache {

@@ -34,6 +34,8 @@ private:
 namespace {
 
 constexpr float kMinHalfExtent = 1e-3f;
+constexpr float kWorldExtent = 5000.0f;
+constexpr unsigned kMaxProxies = 16384;
 constexpr float kBoxMargin = 0.04f;
 
 struct RegistryEntry {
@@ -89,14 +91,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const BulletShapeKey& k) {
     return std::make_unique<btSphereShape>(k.radius);
 }
 
+// Translation, rotation and scale as one matrix, without the general products of
+// Transform::LocalMatrix (this runs for every collider every step).
+mat4 LocalMatrix(const Transform* t) {
+    glm::mat3 r = glm::mat3_cast(t->localRotation());
+    vec3 s = t->localScale();
+    return mat4(vec4(r[0] * s.x, 0.0f), vec4(r[1] * s.y, 0.0f), vec4(r[2] * s.z, 0.0f), vec4(t->localPosition(), 1.0f));
+}
+
 // A collider's frame relative to its body: the chain of local matrices below the body's
 // object, under the body object's own scale (the body itself carries only position and
 // rotation).
 mat4 RelativeMatrix(const Transform* t, const Transform* bodyT) {
     mat4 m(1.0f);
-    for (const Transform* x = t; x && x != bodyT; x = x->parent()) m = x->LocalMatrix() * m;
+    for (const Transform* x = t; x && x != bodyT; x = x->parent()) m = LocalMatrix(x) * m;
     return glm::scale(mat4(1.0f), bodyT->lossyScale()) * m;
 }
+
+bool SameBasis(const mat4& a, const mat4& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+constexpr size_t kMatrixCacheSize = 1024;  // a power of two
 
 void Wake(btRigidBody* body) {
     body->forceActivationState(DISABLE_DEACTIVATION);
@@ -127,7 +141,9 @@ bool PairLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 !=
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                     btVector3(kWorldExtent, kWorldExtent, kWorldExtent),
+                                                     kMaxProxies, nullptr, true);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(ToBt(gravity));
@@ -142,6 +158,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     previous.reserve(128);
     events.reserve(128);
     points.reserve(256);
+    matrixCache.resize(kMatrixCacheSize);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -264,6 +281,35 @@ void PhysicsWorld::Impl::Refilter(btCollisionObject* o) {
     }
 }
 
+mat4 PhysicsWorld::Impl::AncestorMatrix(const Transform* t) {
+    size_t h = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull;
+    size_t mask = kMatrixCacheSize - 1;
+    size_t free = kMatrixCacheSize;
+    for (size_t i = 0; i < 8; ++i) {
+        size_t slot = (h + i) & mask;
+        MatrixSlot& s = matrixCache[slot];
+        if (s.pass == matrixPass && s.t == t) return s.m;
+        if (s.pass != matrixPass && free == kMatrixCacheSize) free = slot;
+    }
+    const Transform* p = t->parent();
+    mat4 m = p ? AncestorMatrix(p) * LocalMatrix(t) : LocalMatrix(t);
+    if (free != kMatrixCacheSize) matrixCache[free] = {t, matrixPass, m};
+    return m;
+}
+
+void PhysicsWorld::Impl::BeginMatrixPass() {
+    // A new pass number empties the cache: transforms may have moved since the last pass.
+    if (++matrixPass == 0) {
+        for (auto& slot : matrixCache) slot.pass = 0;
+        matrixPass = 1;
+    }
+}
+
+mat4 PhysicsWorld::Impl::WorldMatrix(const Transform* t) {
+    const Transform* p = t->parent();
+    return p ? AncestorMatrix(p) * LocalMatrix(t) : LocalMatrix(t);
+}
+
 btTransform PhysicsWorld::Impl::BodyPose(const BodyEntry& b) const { return b.body->getWorldTransform(); }
 
 void PhysicsWorld::Impl::Build(ColliderEntry& e) {
@@ -285,7 +331,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& e) {
         e.volume = e.relVolume.Moved(FromBt(bp.getOrigin()), FromBt(bp.getRotation()));
         shaped = e.relVolume;
     } else {
-        e.matrix = t->LocalToWorldMatrix();
+        e.matrix = WorldMatrix(t);
         e.volume = Volume::Make(e.matrix, desc);
         shaped = e.volume;
     }
@@ -443,8 +489,25 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, float dt) {
     }
 
     BodyEntry* b = e.body >= 0 ? &bodies[static_cast<size_t>(e.body)] : nullptr;
-    mat4 m = b ? RelativeMatrix(t, b->rb->transform()) : t->LocalToWorldMatrix();
+    mat4 m = b ? RelativeMatrix(t, b->rb->transform()) : WorldMatrix(t);
     bool reshaped = c->shapeVersion_ != e.shapeVersion;
+    if (!reshaped && !b && e.object && SameBasis(m, e.matrix)) {
+        // The common case on the track: a piece carried along by its segment, not turned or
+        // resized. Only the origin moves.
+        vec3 d = vec3(m[3]) - vec3(e.matrix[3]);
+        e.matrix = m;
+        if (d == vec3(0.0f)) {
+            e.velocity = vec3(0.0f);
+            return;
+        }
+        e.volume.center += d;
+        e.volume.aabbMin += d;
+        e.volume.aabbMax += d;
+        e.velocity = dt > 0 ? d / dt : vec3(0.0f);
+        e.object->getWorldTransform().setOrigin(ToBt(e.volume.center));
+        dynamics->updateSingleAabb(e.object.get());
+        return;
+    }
     if (!reshaped && m == e.matrix) {
         if (!b) {
             e.velocity = vec3(0.0f);
@@ -502,6 +565,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, float dt) {
 }
 
 void PhysicsWorld::Impl::Sync(float dt) {
+    BeginMatrixPass();
     if (attachmentsDirty) ResolveAttachments();
     for (auto& b : bodies) SyncBody(b, dt);
     for (auto& e : colliders) {
@@ -839,15 +903,26 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(0.0f); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 
+bool PhysicsWorld::Impl::HasRoom(const Component* who) const {
+    // The sweep-and-prune broadphase has a fixed number of handles; past it Bullet would
+    // corrupt memory rather than fail.
+    if (colliders.size() + bodies.size() < kMaxProxies - 2) return true;
+    LOGE("Physics") << "more than " << kMaxProxies - 2 << " colliders and bodies enabled; '" << who->gameObject()->name()
+                    << "' stays out of the physics world";
+    return false;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->slot_ >= 0) return;
     Impl& im = *impl_;
+    if (!im.HasRoom(c)) return;
     c->physicsWorld_ = this;
     c->slot_ = static_cast<int>(im.colliders.size());
     im.colliders.emplace_back();
     ColliderEntry& e = im.colliders.back();
     e.collider = c;
     e.serial = c->serial_;
+    im.BeginMatrixPass();
     im.Build(e);
 }
 
@@ -881,6 +956,7 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->slot_ >= 0) return;
     Impl& im = *impl_;
+    if (!im.HasRoom(rb)) return;
     rb->physicsWorld_ = this;
     rb->slot_ = static_cast<int>(im.bodies.size());
     im.bodies.emplace_back();

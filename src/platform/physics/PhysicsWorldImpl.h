@@ -113,7 +113,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::unique_ptr<PairFilter> filter;
@@ -130,6 +130,19 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> points;  // contact points of pending events, seen from pair.a
     bool delivering = false;
 
+    // World matrices of the colliders' ancestors during one sync pass: a segment's pieces share
+    // their parent's matrix instead of each walking the hierarchy.
+    struct MatrixSlot {
+        const Transform* t = nullptr;
+        uint32_t pass = 0;
+        mat4 m{1.0f};
+    };
+    std::vector<MatrixSlot> matrixCache;
+    uint32_t matrixPass = 0;
+    void BeginMatrixPass();
+    mat4 WorldMatrix(const Transform* t);
+    mat4 AncestorMatrix(const Transform* t);
+
     // Layer and ownership checks shared by the broadphase filter and the event pass.
     bool LayersMeet(uint32_t bitsA, uint32_t bitsB) const;
     int BodyOf(const btCollisionObject* o) const;
@@ -138,6 +151,7 @@ struct PhysicsWorld::Impl {
     static int SlotOf(const Collider* c) { return c->slot_; }
 
     Rigidbody* FindBody(Collider* c) const;
+    bool HasRoom(const Component* who) const;
     void AddObject(btCollisionObject* o);
     void RemoveObject(btCollisionObject* o);
     void Refilter(btCollisionObject* o);

@@ -58,10 +58,9 @@ void Rigidbody::SetKinematic(bool on) {
     if (!on) {
         b->body->setLinearVelocity(ToBt(velocity_) * Factor(constraints_, true));
         b->body->setAngularVelocity(ToBt(angularVelocity_) * Factor(constraints_, false));
-        b->writtenPos = transform()->position();
-        b->writtenRot = transform()->rotation();
     } else {
-        b->kinematicPos = transform()->position();
+        // Its motion is measured from where the simulation last had it.
+        b->kinematicPos = FromBt(b->body->getWorldTransform().getOrigin());
     }
     dyn.addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     WakeBody(b->body.get());

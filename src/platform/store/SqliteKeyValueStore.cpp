@@ -48,8 +48,9 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
 // eight times slower, and the game saves after every purchase and claim.
 bool Configure(sqlite3* db, bool mayCreate) {
     sqlite3_busy_timeout(db, 1000);
+    // The journal mode is kept in the file; a tool that only inspects a store leaves it alone.
     std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode=WAL", mode)) return false;
+    if (mayCreate && !QueryText(db, "PRAGMA journal_mode=WAL", mode)) return false;
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     if (mayCreate) {
         const char* schema =

@@ -9,6 +9,7 @@ namespace engine {
 class Button : public Selectable {
 public:
     UiEvent<> onClick;
+    Component* CloneInto(GameObject& copy) const override;
 
     void OnPointerClick(PointerEventData& e) override { Press(); }
     // Clicks as the player would; nothing when not interactable.

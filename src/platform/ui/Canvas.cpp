@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 
@@ -32,5 +33,11 @@ Canvas::~Canvas() {
     if (registered_ && gameObject())
         if (UiSystem* ui = UiSystem::Find(world())) ui->UnregisterCanvas(this);
 }
+
+Component* Canvas::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
+
+Component* CanvasGroup::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
+
+Component* RectMask::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

@@ -11,7 +11,10 @@ namespace engine {
 
 class Canvas : public UiBehaviour {
 public:
+    Canvas() = default;
+    Canvas(const Canvas& o) : UiBehaviour(o), overrideSorting(o.overrideSorting), sortOrder_(o.sortOrder_) {}
     UiKind uiKind() const override { return UiKind::Canvas; }
+    Component* CloneInto(GameObject& copy) const override;
     int ExecutionOrder() const override { return -200; }
 
     int sortOrder() const { return sortOrder_; }
@@ -36,6 +39,7 @@ private:
 class CanvasGroup : public UiBehaviour {
 public:
     UiKind uiKind() const override { return UiKind::CanvasGroup; }
+    Component* CloneInto(GameObject& copy) const override;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -46,6 +50,7 @@ public:
 class RectMask : public UiBehaviour {
 public:
     UiKind uiKind() const override { return UiKind::Mask; }
+    Component* CloneInto(GameObject& copy) const override;
     vec4 padding{0.0f};  // left, bottom, right, top, shrinking the clip
 };
 

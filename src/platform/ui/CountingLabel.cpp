@@ -6,8 +6,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
+
+void CountingLabel::RemapAfterClone(const UiCloneMap& map) { label = map.Remap(label); }
 
 void CountingLabel::Awake() {
     if (!label) label = gameObject()->GetComponent<Text>();
@@ -61,5 +64,7 @@ void CountingLabel::Update() {
     shown_ = from_ + (to_ - from_) * Easing::Evaluate(ease, elapsed_ / duration_);
     Show();
 }
+
+Component* CountingLabel::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

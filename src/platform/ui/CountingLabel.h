@@ -21,6 +21,7 @@ public:
     Ease ease = Ease::OutQuad;
     bool unscaledTime = true;
     UiEvent<> onComplete;
+    Component* CloneInto(GameObject& copy) const override;
 
     // Counts from the shown value to `target` in `seconds` (0 or less: at once).
     void CountTo(double target, float seconds);
@@ -34,6 +35,7 @@ public:
     // How `v` is shown.
     std::string Format(double v) const;
 
+    void RemapAfterClone(const UiCloneMap& map) override;
     void Awake() override;
     void Update() override;
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 
@@ -40,6 +41,9 @@ std::map<std::string, PopupAnimator::Clip, std::less<>> PopupAnimator::PopupClip
 }
 
 PopupAnimator::PopupAnimator(std::string playOnEnableTrigger) : playOnEnable(std::move(playOnEnableTrigger)), clips_(PopupClips()), state_("Idle") {}
+
+PopupAnimator::PopupAnimator(const PopupAnimator& o)
+    : UiBehaviour(o), playOnEnable(o.playOnEnable), unscaledTime(o.unscaledTime), clips_(o.clips_), state_("Idle") {}
 
 PopupAnimator::~PopupAnimator() {
     // The clip's callbacks point at this component.
@@ -159,5 +163,7 @@ void PopupAnimator::Complete() {
     }
     if (gen == generation_) onComplete.Invoke(trigger);
 }
+
+Component* PopupAnimator::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

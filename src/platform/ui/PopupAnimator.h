@@ -63,7 +63,9 @@ public:
 
     // `playOnEnable` is the trigger fired whenever the object is shown ("" for none).
     explicit PopupAnimator(std::string playOnEnable = "TriOpen");
+    PopupAnimator(const PopupAnimator& o);
     ~PopupAnimator() override;
+    Component* CloneInto(GameObject& copy) const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

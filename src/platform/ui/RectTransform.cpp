@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 
@@ -108,5 +109,7 @@ vec2 RectTransform::WorldToLocal(vec2 world) const {
 vec2 RectTransform::LocalToWorld(vec2 local) const {
     return vec2(gameObject()->transform()->LocalToWorldMatrix() * vec4(local, 0, 1));
 }
+
+Component* RectTransform::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

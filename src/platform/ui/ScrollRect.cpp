@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 namespace {
@@ -42,16 +43,32 @@ void ScrollRect::Awake() {
     prevPosition_ = ContentPosition();
 }
 
+ScrollRect::ScrollRect(const ScrollRect& o)
+    : UiBehaviour(o), PointerHandler(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal), vertical(o.vertical),
+      movementType(o.movementType), elasticity(o.elasticity), inertia(o.inertia), decelerationRate(o.decelerationRate),
+      vBar_(o.vBar_), hBar_(o.hBar_) {}
+
+void ScrollRect::RemapAfterClone(const UiCloneMap& map) {
+    content = map.Remap(content);
+    viewport = map.Remap(viewport);
+    UiRef<Scrollbar> v = map.Remap(vBar_), h = map.Remap(hBar_);
+    vBar_ = {};
+    hBar_ = {};
+    SetVerticalScrollbar(v.get());
+    SetHorizontalScrollbar(h.get());
+}
+
 ScrollRect::~ScrollRect() {
-    if (vBar_) vBar_->onValueChanged.RemoveListener(vBarListener_);
-    if (hBar_) hBar_->onValueChanged.RemoveListener(hBarListener_);
+    if (vBar_ && vBarListener_) vBar_->onValueChanged.RemoveListener(vBarListener_);
+    if (hBar_ && hBarListener_) hBar_->onValueChanged.RemoveListener(hBarListener_);
 }
 
 RectTransform* ScrollRect::View() { return viewport ? viewport.get() : rectTransform(); }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
-    if (vBar_) vBar_->onValueChanged.RemoveListener(vBarListener_);
+    if (vBar_ && vBarListener_) vBar_->onValueChanged.RemoveListener(vBarListener_);
     vBar_ = bar;
+    vBarListener_ = 0;
     UiRef<ScrollRect> self(this);
     if (bar) vBarListener_ = bar->onValueChanged.AddListener([self](float v) {
         if (ScrollRect* s = self.get(); s && !s->updatingBars_) s->SetAxis(1, v);
@@ -59,8 +76,9 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
 }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
-    if (hBar_) hBar_->onValueChanged.RemoveListener(hBarListener_);
+    if (hBar_ && hBarListener_) hBar_->onValueChanged.RemoveListener(hBarListener_);
     hBar_ = bar;
+    hBarListener_ = 0;
     UiRef<ScrollRect> self(this);
     if (bar) hBarListener_ = bar->onValueChanged.AddListener([self](float v) {
         if (ScrollRect* s = self.get(); s && !s->updatingBars_) s->SetAxis(0, v);
@@ -238,5 +256,7 @@ void ScrollRect::UpdateScrollbars() {
         onValueChanged.Invoke(n);
     }
 }
+
+Component* ScrollRect::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

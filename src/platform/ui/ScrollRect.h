@@ -26,6 +26,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;    // velocity kept after one second
     UiEvent<vec2> onValueChanged;       // normalized position
+    Component* CloneInto(GameObject& copy) const override;
 
     void SetVerticalScrollbar(Scrollbar* bar);
     void SetHorizontalScrollbar(Scrollbar* bar);
@@ -47,6 +48,9 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
+    ScrollRect() = default;
+    ScrollRect(const ScrollRect& o);
+    void RemapAfterClone(const UiCloneMap& map) override;
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 
@@ -78,5 +79,12 @@ void Scrollbar::OnDrag(PointerEventData& e) {
 }
 
 void Scrollbar::LateUpdate() { UpdateHandle(); }
+
+void Scrollbar::RemapAfterClone(const UiCloneMap& map) {
+    Selectable::RemapAfterClone(map);
+    handleRect = map.Remap(handleRect);
+}
+
+Component* Scrollbar::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

@@ -17,6 +17,7 @@ public:
     UiRef<RectTransform> handleRect;
     Direction direction = Direction::BottomToTop;
     UiEvent<float> onValueChanged;
+    Component* CloneInto(GameObject& copy) const override;
 
     float value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
@@ -29,6 +30,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void LateUpdate() override;
+    void RemapAfterClone(const UiCloneMap& map) override;
 
 private:
     void Set(float v, bool notify);

@@ -3,8 +3,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiClone.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
+
+void Selectable::RemapAfterClone(const UiCloneMap& map) { targetGraphic = map.Remap(targetGraphic); }
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
@@ -53,5 +57,7 @@ void Selectable::OnDisable() {
     pressedInside_ = false;
     SnapLook();
 }
+
+Component* Selectable::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

@@ -14,6 +14,7 @@ public:
     enum class Transition { None, ColorTint, Scale, ColorTintAndScale };
 
     UiKind uiKind() const override { return UiKind::Selectable; }
+    Component* CloneInto(GameObject& copy) const override;
 
     UiRef<Graphic> targetGraphic;  // the graphic on the same object when not set
     Transition transition = Transition::ColorTintAndScale;
@@ -36,6 +37,7 @@ public:
     void OnPointerMove(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
+    void RemapAfterClone(const UiCloneMap& map) override;
     void Awake() override;
     void Update() override;
     void OnDisable() override;

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextCache.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 namespace {
@@ -161,5 +162,7 @@ vec2 Text::PreferredSize() {
     float width = wrap_ ? rectTransform()->rect().width() : 0.0f;
     return ui.rasterizer().Measure(text_, MakeStyle(fontSize_, scale, width)) / scale;
 }
+
+Component* Text::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

@@ -17,6 +17,7 @@ class Text : public Graphic {
 public:
     Text();
     explicit Text(std::string text, float fontSize = 24, TextAnchor alignment = TextAnchor::MiddleCenter, vec4 color = vec4(1.0f));
+    Component* CloneInto(GameObject& copy) const override;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiClone.h"
+
 namespace engine {
 
 Toggle::~Toggle() { SetGroup(nullptr); }
+
+void Toggle::RemapAfterClone(const UiCloneMap& map) {
+    Selectable::RemapAfterClone(map);
+    graphic = map.Remap(graphic);
+    // The copy was made outside the group's list; join the group the template's copy belongs to.
+    ToggleGroup* g = group_;
+    group_ = nullptr;
+    SetGroup(map.RemapRaw(g));
+}
 
 void Toggle::Awake() {
     Selectable::Awake();
@@ -55,5 +66,9 @@ Toggle* ToggleGroup::ActiveToggle() const {
         if (t->isOn()) return t;
     return nullptr;
 }
+
+Component* Toggle::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
+
+Component* ToggleGroup::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

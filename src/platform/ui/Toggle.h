@@ -13,6 +13,7 @@ class ToggleGroup;
 class Toggle : public Selectable {
 public:
     ~Toggle() override;
+    Component* CloneInto(GameObject& copy) const override;
 
     UiRef<Graphic> graphic;  // shown while on
     UiEvent<bool> onValueChanged;
@@ -25,6 +26,7 @@ public:
     ToggleGroup* group() const { return group_; }
 
     void OnPointerClick(PointerEventData& e) override;
+    void RemapAfterClone(const UiCloneMap& map) override;
     void Awake() override;
     void OnEnable() override;
 
@@ -38,7 +40,10 @@ private:
 
 class ToggleGroup : public UiBehaviour {
 public:
+    ToggleGroup() = default;
+    ToggleGroup(const ToggleGroup& o) : UiBehaviour(o), allowSwitchOff(o.allowSwitchOff) {}
     ~ToggleGroup() override;
+    Component* CloneInto(GameObject& copy) const override;
     // When false, clicking the toggle that is on keeps it on.
     bool allowSwitchOff = false;
     const std::vector<Toggle*>& toggles() const { return toggles_; }

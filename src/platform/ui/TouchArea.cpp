@@ -4,6 +4,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiClone.h"
 
 namespace engine {
 
@@ -18,5 +19,7 @@ void TouchArea::OnDisable() {
 }
 
 bool TouchArea::Contains(vec2 p) { return rectTransform()->ContainsWorldPoint(p); }
+
+Component* TouchArea::CloneInto(GameObject& copy) const { return CloneAs(*this, copy); }
 
 } // namespace engine

@@ -14,6 +14,7 @@ public:
     UiEvent<vec2> onPress;
     UiEvent<vec2> onHold;
     UiEvent<vec2> onRelease;
+    Component* CloneInto(GameObject& copy) const override;
 
     void Awake() override;
     void OnEnable() override;

@@ -19,6 +19,8 @@ uint64_t gNextSerial = 1;
 
 UiBehaviour::UiBehaviour() : serial_(gNextSerial++) { Live()[this] = serial_; }
 
+UiBehaviour::UiBehaviour(const UiBehaviour&) : Component(), Cloneable(), serial_(gNextSerial++) { Live()[this] = serial_; }
+
 UiBehaviour::~UiBehaviour() {
     Live().erase(this);
     if (gameObject())

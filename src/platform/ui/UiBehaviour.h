@@ -10,12 +10,28 @@
 namespace engine {
 
 class RectTransform;
+class GameObject;
+class UiCloneMap;
+
+// A component that template copies (Ui::Instantiate) can duplicate. UI components all are;
+// a game component opts in by implementing it.
+class Cloneable {
+public:
+    virtual ~Cloneable() = default;
+    // Adds a copy of this component's settings to `copy` (not its listeners, not its running
+    // state) and returns it.
+    virtual Component* CloneInto(GameObject& copy) const = 0;
+    // Points the copy's references into the copied hierarchy at their copies.
+    virtual void RemapAfterClone(const UiCloneMap& map) {}
+};
 
 enum class UiKind { Rect, Canvas, CanvasGroup, Mask, Graphic, Selectable, Other };
 
-class UiBehaviour : public Component {
+class UiBehaviour : public Component, public Cloneable {
 public:
     UiBehaviour();
+    // A copy is a new component with its own identity (used by CloneInto).
+    UiBehaviour(const UiBehaviour& other);
     // Tells the UI runtime to drop any reference to this component (pressed pointers, tweens).
     ~UiBehaviour() override;
 

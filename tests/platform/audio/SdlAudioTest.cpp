@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -33,11 +31,11 @@ int Peak(const std::vector<int16_t>& s) {
 
 // A content folder of short test tones and an audio driver chosen per test. SDL reads the
 // driver name when its audio part starts, and SdlAudio starts and stops it, so each test
-// gets the driver it names as long as nothing else in the process holds SDL audio.
+// gets the driver it names as long as nothing else in the process holds SDL audio (ctest
+// runs every test in its own process).
 class AudioBackEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio is already running in this process";
         dir = engine::Paths::MakeTempDir("lanedash-audio");
         fs::create_directories(dir + "/audio");
         audiotest::SineClip(dir, "beep", 0.5, 440, 0.5);
@@ -65,6 +63,12 @@ protected:
         return out;
     }
     // Mixed output so far, after closing the device so the file is complete.
+    bool WaitForBytes(const std::string& path, size_t bytes) {
+        return audiotest::WaitFor([&] {
+            std::error_code ec;
+            return fs::file_size(path, ec) > bytes;
+        });
+    }
     std::vector<int16_t> CloseAndRead(const std::string& path) {
         audio.reset();
         return audiotest::ReadRaw(path);
@@ -95,7 +99,7 @@ TEST_F(AudioBackEnd, DummyDriverPlaysEffectsAndSwitchesMusic) {
     audio->StopEffect(voice);
     EXPECT_FALSE(audio->IsPlaying(voice));
     EXPECT_NEAR(audio->ClipLength("beep"), 0.5f, 1e-4);
-    EXPECT_EQ(Log::TakeCaptured().find("[W"), std::string::npos) << "no warnings on the happy path";
+    EXPECT_EQ(Log::TakeCaptured().find("W ["), std::string::npos) << "no warnings on the happy path";
 }
 
 TEST_F(AudioBackEnd, MissingOrOddlyNamedClipLogsOnceAndPlaysNothing) {
@@ -223,15 +227,19 @@ TEST_F(AudioBackEnd, MusicIsMixedAndFollowsItsVolume) {
     const std::string out = OpenDisk();
     ASSERT_TRUE(audio->Available());
     audio->PlayMusic("themeA");
-    const auto enough = size_t(audio->DeviceRate()) * 2 * 2; // half a second of stereo frames
-    ASSERT_TRUE(audiotest::WaitFor([&] { std::error_code ec; return fs::file_size(out, ec) > enough * 2; }));
+    // The driver runs far faster than real time, so the file may already hold seconds of
+    // silence from before the music started; measure from here on.
+    std::error_code ec;
+    const size_t startedAt = size_t(fs::file_size(out, ec)) / 2;
+    const size_t second = size_t(audio->DeviceRate()) * 2; // stereo samples
+    ASSERT_TRUE(WaitForBytes(out, (startedAt + second) * 2));
     audio->SetMusicVolume(0.5f);
-    const auto before = fs::file_size(out);
-    ASSERT_TRUE(audiotest::WaitFor([&] { std::error_code ec; return fs::file_size(out, ec) > before + enough * 4; }));
+    // Everything already in the file was mixed before the change.
+    const size_t changedAt = size_t(fs::file_size(out)) / 2;
+    ASSERT_TRUE(WaitForBytes(out, (changedAt + 2 * second) * 2));
     const auto mixed = CloseAndRead(out);
-    const size_t split = size_t(before / 2);
-    const std::vector<int16_t> loud(mixed.begin() + long(split) - long(enough), mixed.begin() + long(split));
-    const std::vector<int16_t> soft(mixed.end() - long(enough), mixed.end());
+    const std::vector<int16_t> loud(mixed.begin() + long(changedAt - second / 2), mixed.begin() + long(changedAt));
+    const std::vector<int16_t> soft(mixed.end() - long(second / 2), mixed.end());
     EXPECT_NEAR(Peak(loud), 16383, 600);
     EXPECT_NEAR(Peak(soft), 8191, 400);
 }
@@ -255,14 +263,15 @@ TEST_F(AudioBackEnd, EffectsVolumeReachesSoundsAlreadyPlaying) {
     ASSERT_TRUE(audio->Available());
     const int voice = audio->PlayEffect("long", 1.0f, 1.0f, true);
     ASSERT_NE(voice, 0);
-    const auto enough = size_t(audio->DeviceRate()) * 2 * 2;
-    ASSERT_TRUE(audiotest::WaitFor([&] { std::error_code ec; return fs::file_size(out, ec) > enough * 2; }));
+    std::error_code ec;
+    const size_t startedAt = size_t(fs::file_size(out, ec)) / 2;
+    const size_t second = size_t(audio->DeviceRate()) * 2;
+    ASSERT_TRUE(WaitForBytes(out, (startedAt + second) * 2));
     audio->SetEffectsVolume(0);
-    const auto before = fs::file_size(out);
-    ASSERT_TRUE(audiotest::WaitFor([&] { std::error_code ec; return fs::file_size(out, ec) > before + enough * 4; }));
-    EXPECT_TRUE(audio->IsPlaying(voice));
+    const size_t changedAt = size_t(fs::file_size(out)) / 2;
+    ASSERT_TRUE(WaitForBytes(out, (changedAt + 2 * second) * 2));
+    EXPECT_TRUE(audio->IsPlaying(voice)) << "muted, not stopped";
     const auto mixed = CloseAndRead(out);
-    const std::vector<int16_t> after(mixed.end() - long(enough), mixed.end());
-    EXPECT_GT(Peak(std::vector<int16_t>(mixed.begin(), mixed.begin() + long(before / 2))), 10000);
-    EXPECT_EQ(Peak(after), 0);
+    EXPECT_GT(Peak(std::vector<int16_t>(mixed.begin() + long(startedAt), mixed.begin() + long(changedAt))), 10000);
+    EXPECT_EQ(Peak(std::vector<int16_t>(mixed.end() - long(second / 2), mixed.end())), 0);
 }

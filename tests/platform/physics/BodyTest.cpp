@@ -174,6 +174,19 @@ TEST_F(Bodies, KinematicBodyKeepsTheVelocitySetOnIt) {
     EXPECT_NEAR(rb->transform()->position().y, 5.2f, 1e-4f);
 }
 
+TEST_F(Bodies, TurningDynamicKeepsWhereTheGameLastPutTheBody) {
+    // The runner's jump top: moved kinematically this frame, then made dynamic again.
+    GameObject* runner = Runner(vec3(0), true);
+    Rigidbody* rb = runner->GetComponent<Rigidbody>();
+    Steps(2);
+    runner->transform()->SetPosition(vec3(5, 4, 0));
+    rb->SetKinematic(false);
+    rb->SetUseGravity(false);
+    Steps(1);
+    EXPECT_NEAR(runner->transform()->position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(runner->transform()->position().y, 4.0f, 1e-5f);
+}
+
 TEST_F(Bodies, BadSettingsAreLoggedAndIgnored) {
     Rigidbody* rb = FreeBall(world, vec3(0))->GetComponent<Rigidbody>();
     Log::SetCapture(true);

@@ -202,6 +202,23 @@ TEST_F(Contacts, ChildColliderEventsReachBothItsObjectAndTheBodysObject) {
     EXPECT_EQ(colliderLog->lines, std::vector<std::string>{"trigger-enter:Coin"});
 }
 
+TEST_F(Contacts, BodysTriggerTravelsWithTheBody) {
+    // A sensing zone under a falling body, like a magnet around the runner.
+    GameObject* runner = Runner(vec3(0, 10, 0), false);
+    auto* log = runner->AddComponent<ContactLog>();
+    GameObject* zone = world.CreateObject("Sense", runner->transform());
+    zone->AddComponent<SphereCollider>(1.0f)->SetTrigger(true);
+    GameObject* coin = Box("Coin", vec3(0, 5, 0), vec3(0.5f), 0, true);
+    auto* coinLog = coin->AddComponent<ContactLog>();
+    for (int i = 0; i < 120; ++i) world.Frame(1 / 60.f);
+    // One pair each for the zone and the capsule, both reported to the body's object.
+    EXPECT_EQ(log->Count("trigger-enter:Coin"), 2);
+    EXPECT_EQ(log->Count("trigger-exit:Coin"), 2);
+    EXPECT_EQ(coinLog->Count("trigger-enter:Sense"), 1);
+    EXPECT_EQ(coinLog->Count("trigger-exit:Sense"), 1);
+    EXPECT_LT(runner->transform()->position().y, 0.0f) << "the trigger does not hold the body up";
+}
+
 TEST_F(Contacts, IgnoredLayerPairsMakeNoContactsAndNoEvents) {
     int hero = LayerMask::NameToLayer("RNK-Hero");
     int barrier = LayerMask::NameToLayer("RNK-Barrier");

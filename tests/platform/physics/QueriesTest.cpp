@@ -227,6 +227,40 @@ TEST_F(Queries, ShrinkingTheRunnersColliderChangesWhatARayHits) {
     EXPECT_TRUE(Physics::Raycast(from, right, hit));
 }
 
+TEST_F(Queries, SizeCentreAndScaleChangesShowAfterTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject* block);
+        float topAfter;  // the block's top as a ray from above sees it
+    };
+    const Case cases[] = {
+        {"size", [](GameObject* o) { o->GetComponent<BoxCollider>()->SetSize(vec3(2, 4, 2)); }, 2.0f},
+        {"centre", [](GameObject* o) { o->GetComponent<BoxCollider>()->SetCenter(vec3(0, 0.5f, 0)); }, 1.5f},
+        {"own scale", [](GameObject* o) { o->transform()->SetLocalScale(vec3(1, 3, 1)); }, 3.0f},
+        {"parent scale", [](GameObject* o) { o->transform()->parent()->SetLocalScale(vec3(1, 0.5f, 1)); }, 0.5f},
+        {"parent turned over", [](GameObject* o) { o->transform()->parent()->SetLocalEulerAngles(vec3(180, 0, 0)); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject* holder = w.CreateObject("Holder");
+        GameObject* block = w.CreateObject("Block", holder->transform());
+        block->AddComponent<BoxCollider>(vec3(2));
+        PhysicsWorld& pw = PhysicsWorld::Attach(w);
+        pw.Step(0.02f);
+        RaycastHit hit;
+        ASSERT_TRUE(pw.Raycast(vec3(0.5f, 10, 0.5f), vec3(0, -1, 0), &hit, 100, Physics::AllLayers,
+                               QueryTriggerInteraction::Ignore));
+        EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+        c.change(block);
+        pw.Step(0.02f);
+        ASSERT_TRUE(pw.Raycast(vec3(0.5f, 10, 0.5f), vec3(0, -1, 0), &hit, 100, Physics::AllLayers,
+                               QueryTriggerInteraction::Ignore));
+        EXPECT_NEAR(hit.point.y, c.topAfter, 1e-4f);
+        EXPECT_NEAR(block->GetComponent<Collider>()->bounds().max().y, c.topAfter, 1e-4f);
+    }
+}
+
 TEST_F(Queries, ShrunkColliderStillLandsTheBody) {
     // A shrunk body collider must be the one Bullet simulates, not only the one rays see.
     Box("Floor", vec3(0, -0.5f, 0), vec3(10, 1, 10));

@@ -1,0 +1,239 @@
+// The registry's run-flow operations: return to the menu, game over, the resume point, the
+// bonus-road banner, the clearing around the runner, and the sound helpers the run uses.
+#include <algorithm>
+#include <cmath>
+
+#include "localisation/AllLanguages.h"
+#include "platform/core/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "run/BarrierController.h"
+#include "run/BarrierInformation.h"
+#include "run/HeroController.h"
+#include "run/ItemInformation.h"
+#include "run/PageBase.h"
+#include "run/RunLabels.h"
+#include "run/TerrainController.h"
+#include "state/GameDataHandler.h"
+#include "state/Modules.h"
+
+namespace {
+
+// Set once a run's coins and best score are banked; the next return to the menu clears it, so a
+// second game-over call for the same run (a fall out of the world racing a crash) banks nothing.
+bool gRunBanked = false;
+
+engine::AudioSystem* Audio() {
+    engine::World* w = engine::World::Current();
+    return w ? w->services().audio : nullptr;
+}
+
+double Now() {
+    engine::World* w = engine::World::Current();
+    return w ? w->time().time : 0.0;
+}
+
+void OpenPage(engine::GameObject* container) {
+    if (!container) return;
+    container->SetActive(true);
+    if (auto* page = container->GetComponentInChildren<PageBase>()) page->CallStart();
+    else LOGW("Run") << "page " << container->name() << " has no page component";
+}
+
+} // namespace
+
+void Modules::ResetGame() {
+    statusGame = StatusGame::menu;
+    speedGame = minSpeedGame;
+    speedAddMoreUse = 1;
+    scorePlayer = 0;
+    coinPlayer = 0;
+    xPointPlayer = 1;
+    numberXpoint = 1;
+    timeSaveMe = 0;
+    distanceEnemy = 1;
+    totalMysteryBox = 0;
+    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    allowUseHoverbike = true;
+    startBonusRoad = false;
+    mRespawn = false;
+    pitchCoin = 0.95f;
+    oldTime = 0;
+    runGameOverEffect = false;
+    getPointFirst = false;
+    gRunBanked = false;
+    ResetMissions();
+    ResetChallenge();
+    RunLabels::Show(panelCrackGlass, false);
+    for (GameObject* p : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose,
+                          parentResultOnline})
+        RunLabels::Show(p, false);
+    if (gameGuide == "YES") {
+        stepGuide = 0;
+        if (panelGameGuide) {
+            for (engine::Transform* c : panelGameGuide->transform()->children()) c->gameObject()->SetActive(true);
+            if (engine::Transform* t = panelGameGuide->transform()->Find("ArrowGuide")) t->SetLocalEulerAngles(engine::vec3(0.0f));
+        }
+    }
+    engine::World* w = engine::World::Current();
+    for (GameObject* holder : {containButtonBuy, containMesItems})
+        if (holder && w)
+            for (engine::Transform* c : holder->transform()->children()) w->Destroy(c->gameObject());
+    RunLabels::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
+}
+
+void Modules::HandleGameOver() {
+    if (gRunBanked) {
+        LOGW("Run") << "game over called twice for one run; the run was already banked";
+        return;
+    }
+    gRunBanked = true;
+    UpdateIndexRunTerrain();
+    totalCoin += coinPlayer;
+    SaveCoin();
+    GameDataHandler::SaveNow();
+    if (scorePlayer > totalScore) {
+        totalScore = scorePlayer;
+        SaveScore();
+        RunLabels::Show(containMainGame, false);
+        OpenPage(containHighScore);
+    } else if (totalMysteryBox >= 1) {
+        mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
+        RunLabels::Show(containMainGame, false);
+        OpenPage(containOpenBox);
+    } else {
+        RunLabels::Show(containMainGame, false);
+        OpenPage(containAchievement);
+    }
+}
+
+void Modules::UpdateIndexRunTerrain() {
+    TerrainController* track = TerrainController::Current();
+    if (!track) return;
+    engine::vec4 v = track->GetPointRunTerrain();
+    if (engine::Mathf::RoundToInt(v.y) < 0) return;
+    indexTypeTerrain = engine::Mathf::RoundToInt(v.x);
+    indexRunTerrain = engine::Mathf::RoundToInt(v.y);
+    pointRunTerrain = v.z;
+    pointHeroTerrain = v.w;
+    listCodeTerrain = track->listCodeTerrain;
+    if (listCodeTerrain.find('H') != std::string::npos) {
+        pointRunTerrain = 0;
+        if (mainCharacter) mainCharacter->transform()->SetPosition(engine::vec3(0.0f));
+        track->ResetTerrain();
+    }
+    SaveIndexTypeTerrain();
+    SaveIndexRunTerrain();
+    SavePointRunTerrain();
+    SavePointHeroTerrain();
+    SaveCodeRunTerrain();
+}
+
+void Modules::ShowMessageBonusRoad(int typeMessage) {
+    if (!panelTextEffectBonus) return;
+    if (panelTextEffectBonus->activeSelf() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
+    panelTextEffectBonus->SetActive(true);
+    const AllLanguages::Phrase* top = &AllLanguages::playBonus;
+    const AllLanguages::Phrase* down = &AllLanguages::playRoad;
+    if (typeMessage == 1) {
+        top = &AllLanguages::playLoseTop;
+        down = &AllLanguages::playLoseDown;
+    } else if (typeMessage == 0) {
+        top = &AllLanguages::playWinTop;
+        down = &AllLanguages::playWinDown;
+    }
+    auto& kids = panelTextEffectBonus->transform()->children();
+    if (kids.size() >= 2) {
+        RunLabels::Set(kids[0]->gameObject(), AllLanguages::Text(*top, indexLanguage));
+        RunLabels::Set(kids[1]->gameObject(), AllLanguages::Text(*down, indexLanguage));
+    } else {
+        RunLabels::Set(panelTextEffectBonus, AllLanguages::Text(*top, indexLanguage) + "\n" + AllLanguages::Text(*down, indexLanguage));
+    }
+    oldTypeMessage = typeMessage;
+}
+
+void Modules::ShowPanelEffectAddPoint(int pointAdd, engine::vec3 location, GameObject* parent, float timeDestroy) {
+    // The label template is UI content; without one there is nothing to copy.
+    if (!panelEffectAddPoint || !parent) return;
+    (void)location;
+    (void)timeDestroy;
+    RunLabels::Set(panelEffectAddPoint, "+" + std::to_string(pointAdd));
+}
+
+void Modules::RewardKeysSkis() {
+    if (itemBonusViewAds == "Skis") {
+        int add = engine::Random::Range(engine::Mathf::RoundToInt(numberSkisBonus.x), engine::Mathf::RoundToInt(numberSkisBonus.y));
+        AddCapped(totalSkis, add, maxHoverboard);
+        SaveSkis();
+    } else if (itemBonusViewAds == "Key") {
+        totalKey += engine::Random::Range(engine::Mathf::RoundToInt(numberKeyBonus.x), engine::Mathf::RoundToInt(numberKeyBonus.y));
+        SaveKey();
+    }
+}
+
+void Modules::RemovingImmediateObstacles() {
+    if (!mainCharacter) return;
+    static std::vector<engine::Collider*> found;
+    engine::Physics::SyncTransforms();
+    engine::Physics::OverlapSphere(mainCharacter->transform()->position(), rangeReborn * speedGame, found);
+    for (engine::Collider* c : found) {
+        GameObject* o = c->gameObject();
+        if (auto* b = o->GetComponent<BarrierInformation>()) {
+            if (b->parentBarrier && !b->neverDestroy) {
+                if (auto* ctrl = b->parentBarrier->GetComponent<BarrierController>()) ctrl->ResetBarrier();
+                if (!b->isWater) b->parentBarrier->SetActive(false);
+            }
+        } else if (auto* item = o->GetComponent<ItemInformation>()) {
+            if (item->typeItem != TypeItems::nextGate && item->typeItem != TypeItems::startTunner && item->typeItem != TypeItems::endTunner) {
+                item->ResetItem();
+                o->SetActive(false);
+            }
+        }
+    }
+}
+
+void Modules::PlayAudioClipFree(const std::string& clip, bool typeCoin) {
+    if (clip.empty() || volumeAction <= 0) return;
+    engine::AudioSystem* audio = Audio();
+    float now = static_cast<float>(Now());
+    if (typeCoin) {
+        if (oldTimePlayCoin != 0 && now - oldTimePlayCoin < 0.1f) return;
+        if (oldTime != 0 && now - oldTime < 0.5f) pitchCoin = std::min(pitchCoin + numChangePith, maxPitchCoin);
+        else pitchCoin = minPitchCoin;
+        oldTime = now;
+    }
+    if (!audio) return;
+    float pitch = typeCoin ? pitchCoin : 1.0f;
+    if (audioSource.empty()) {
+        audio->PlayEffect(clip, volumeAction, pitch);
+    } else {
+        auto slot = std::find_if(audioSource.begin(), audioSource.end(), [&](int v) { return v == 0 || !audio->IsPlaying(v); });
+        if (slot == audioSource.end()) return;
+        *slot = audio->PlayEffect(clip, volumeAction, pitch);
+    }
+    if (typeCoin) oldTimePlayCoin = now;
+}
+
+void Modules::PlayAudioClipLoop(const std::string& clip, GameObject* tran) {
+    (void)tran;  // one music channel: the object only says who owns the music
+    engine::AudioSystem* audio = Audio();
+    if (!audio || clip.empty()) return;
+    audio->SetMusicVolume(volumeBackground);
+    audio->PlayMusic(clip, true);
+}
+
+void Modules::SetAllowHoverbike(bool valueSet) {
+    if (allowUseHoverbike == valueSet) return;
+    allowUseHoverbike = valueSet;
+    if (!containButtonBuy) return;
+    for (engine::Transform* c : containButtonBuy->transform()->children()) {
+        if (c->gameObject()->name() != "headStart") continue;
+        if (engine::Transform* lock = c->Find("IconLock")) {
+            lock->gameObject()->SetActive(!valueSet);
+            for (engine::Transform* l : lock->children()) l->gameObject()->SetActive(!valueSet);
+        }
+    }
+}

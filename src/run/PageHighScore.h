@@ -1,0 +1,27 @@
+#pragma once
+// The page after a run that beat the best score: the score counts up, the current character
+// cheers beside it, and a tap moves on to the mystery-box page (when boxes were picked up) or
+// the results page.
+#include <string>
+
+#include "platform/core/Mathf.h"
+#include "run/PageBase.h"
+
+namespace engine {
+class GameObject;
+class CountingLabel;
+}
+
+class PageHighScore : public PageBase {
+public:
+    engine::GameObject* textHighScore = nullptr;
+    engine::GameObject* pointShowHero = nullptr;
+    engine::vec3 angleBeginHero{0, 160, 0};
+    engine::GameObject* myHero = nullptr;
+    engine::GameObject* mPanelFooter = nullptr;
+
+    void CallStart() override;
+    // Screen tap or back key.
+    void TapToContinue();
+    void MovePageOver();
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A simple full-screen page: a title, a line of text and one or two buttons. It stands in for
+// the pages that follow a run or open over the menu (results, mystery box, missions, the pause
+// page, welcome-back, the age question) until they get their own content; each leads on with its
+// buttons, and a tap anywhere outside them runs the first button.
+#include <functional>
+#include <string>
+
+#include "platform/core/Mathf.h"
+#include "run/PageBase.h"
+
+namespace engine {
+class GameObject;
+class World;
+}
+
+class PlainPage : public PageBase {
+public:
+    std::string title;
+    // The text shown when the page opens (read each time, so it can show the run's numbers).
+    std::function<std::string()> body;
+    std::string primaryCaption = "Continue";
+    std::function<void()> onPrimary;
+    std::string secondaryCaption;  // empty: one button only
+    std::function<void()> onSecondary;
+    // Runs each time the page opens, before it is filled.
+    std::function<void()> onOpen;
+
+    engine::GameObject* titleLabel = nullptr;
+    engine::GameObject* bodyLabel = nullptr;
+    engine::GameObject* primaryButton = nullptr;
+    engine::GameObject* secondaryButton = nullptr;
+
+    // Builds the page under `parent`, hidden; set the fields, then CallStart shows it.
+    static PlainPage* Build(engine::World& w, engine::GameObject* parent, const std::string& name, engine::vec4 accent);
+
+    void CallStart() override;
+    // Closes the page and runs the first or second button's action.
+    void Primary();
+    void Secondary();
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The page shown after the mystery-box page.
+enum class NextPageOpenMysteryBox : int { ShowMenu, ShowAchievement, ShowShop };

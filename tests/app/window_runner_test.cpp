@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/DemoScene.h"
+#include "app/WindowRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    return in && std::string(sig, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+} // namespace
+
+TEST(ScreenshotList, ParsesTimesAndPathsOrRejectsTheWholeList) {
+    struct Case {
+        std::string text;
+        bool ok;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"2:shot.png", true, 1},
+        {"0.5:/tmp/a.png,3:/tmp/b.png", true, 2},
+        {"1:C:/x.png", true, 1},  // only the first colon separates
+        {"shot.png", false, 0},
+        {"2:", false, 0},
+        {":a.png", false, 0},
+        {"-1:a.png", false, 0},
+        {"soon:a.png", false, 0},
+        {"1:a.png,oops", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::pair<double, std::string>> out;
+        EXPECT_EQ(ParseScreenshotList(c.text, out), c.ok);
+        EXPECT_EQ(out.size(), c.count);
+    }
+    std::vector<std::pair<double, std::string>> out;
+    ASSERT_TRUE(ParseScreenshotList("0.5:/tmp/a.png,3:C:/b.png", out));
+    EXPECT_EQ(out[0], std::make_pair(0.5, std::string("/tmp/a.png")));
+    EXPECT_EQ(out[1], std::make_pair(3.0, std::string("C:/b.png")));
+}
+
+TEST(WindowRunner, TakesScriptedScreenshotsAndQuitsOnTime) {
+    std::string dir = engine::Paths::MakeTempDir("window-runner");
+    engine::World world;
+    BuildDemoScene(world);
+    engine::Renderer headless;
+    world.services().renderer = &headless;
+    WindowOptions opts;
+    opts.pauseOnFocusLoss = false;
+    opts.screenshots = {{0.2, dir + "/late.png"}, {0.0, dir + "/first.png"}, {5.0, dir + "/never.png"}};
+    opts.quitAfter = 0.4;
+    int frames = 0;
+    ASSERT_EQ(RunWindowed(world, opts, [&] { ++frames; }), 0);
+    EXPECT_TRUE(IsPng(dir + "/first.png"));
+    EXPECT_TRUE(IsPng(dir + "/late.png"));
+    EXPECT_FALSE(fs::exists(dir + "/never.png"));
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(world.time().frameCount, frames);
+    EXPECT_GE(world.time().realtimeSinceStartup, 0.4);
+    EXPECT_EQ(world.services().renderer, &headless);  // put back for the headless code after it
+    fs::remove_all(dir);
+}
+
+TEST(WindowRunner, QuitRequestEndsTheLoopAfterTheCurrentFrame) {
+    engine::World world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    int frames = 0;
+    ASSERT_EQ(RunWindowed(world, WindowOptions{}, [&] {
+                  if (++frames == 3) RequestWindowQuit();
+              }),
+              0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(world.time().frameCount, 3);
+}
