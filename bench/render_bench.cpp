@@ -56,10 +56,11 @@ struct Target {
     }
 };
 
-// Extra props spread over the view until `kVisibleObjects` renderers are on screen.
+// Extra props spread over the view until `kVisibleObjects` renderers are on screen (with a few
+// spare, as the moving track brings some in and out of view).
 void TopUp(World& world, Target& t) {
     t.Frame(world);
-    int missing = kVisibleObjects - t.renderer.stats().instances;
+    int missing = kVisibleObjects + 8 - t.renderer.stats().instances;
     MeshPtr meshes[] = {Meshes::Box({1, 1, 1}), Meshes::Sphere(0.6f, 8, 12), Meshes::Cylinder(0.5f, 1.2f, 12)};
     MaterialPtr mats[] = {MakeMaterial({0.9f, 0.4f, 0.3f, 1}), MakeMaterial({0.3f, 0.7f, 0.9f, 1}),
                           MakeMaterial({1.0f, 0.85f, 0.2f, 1})};

@@ -474,8 +474,7 @@ Buffer Flute(const NoteCtx& n) {
         const double t = double(i) / kRate;
         const double vib = t > 0.25 ? 0.12 * std::min(1.0, (t - 0.25) / 0.3) * std::sin(kTwoPi * 4.8 * t) : 0;
         const double hz = n.hz * std::pow(2.0, vib / 12.0);
-        double v = o.Sine(hz) + 0.18 * o2.Tri(hz * 2) + 0.09 * breath.Band(n.rng.Noise(), hz * 2, 1.5) * Decay(t, 0.3) +
-                   0.03 * n.rng.Noise();
+        double v = o.Sine(hz) + 0.18 * o2.Tri(hz * 2) + 0.09 * breath.Band(n.rng.Noise(), hz * 2, 1.5) * Decay(t, 0.3);
         double env = Adsr(t, n.dur, 0.06, 0.15, 0.8, release);
         out[size_t(i)] = float(v * env * n.vel * 0.38);
     }

@@ -179,7 +179,7 @@ public:
 // A placeholder runner: a hop and a lane change now and then, arms and legs swinging.
 class DemoRunner : public Component {
 public:
-    Transform *legL = nullptr, *legR = nullptr, *armL = nullptr, *armR = nullptr;
+    Transform *legL = nullptr, *legR = nullptr, *armL = nullptr, *armR = nullptr, *shadow = nullptr;
     void Update() override {
         float dt = world().time().deltaTime;
         phase_ += dt * 11.0f;
@@ -200,6 +200,11 @@ public:
             p.y = 0.08f * std::fabs(std::sin(phase_));
         }
         transform()->SetLocalPosition(p);
+        if (shadow) {
+            // The shadow stays on the ground and shrinks as the runner rises.
+            shadow->SetLocalPosition({0, 0.42f - p.y, 0});
+            shadow->SetLocalScale(vec3(std::max(0.4f, 1.0f - p.y * 0.25f)));
+        }
         float swing = 38.0f * std::sin(phase_);
         if (legL) legL->SetLocalEulerAngles({swing, 0, 0});
         if (legR) legR->SetLocalEulerAngles({-swing, 0, 0});
@@ -274,6 +279,23 @@ void BuildRunner(World& world) {
         AddRenderer(world, "End", pivot->transform(), Meshes::Box({0.34f, 0.22f, 0.5f}), end, {0, -len, -0.08f});
         return pivot->transform();
     };
+    // A soft dark disc under the feet grounds the figure.
+    auto blob = std::make_shared<Texture>();
+    blob->width = blob->height = 64;
+    blob->rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float d = glm::length(vec2(x - 31.5f, y - 31.5f)) / 32.0f;
+            uint8_t* px = &blob->rgba[(y * 64 + x) * 4];
+            px[0] = px[1] = px[2] = 20;
+            px[3] = static_cast<uint8_t>(150.0f * Mathf::Clamp01(1.0f - d * d));
+        }
+    auto shade = MakeMaterial(vec4(1.0f), "Shadow");
+    shade->texture = blob;
+    shade->transparent = true;
+    shade->unlit = true;
+    runner->shadow = AddRenderer(world, "Shadow", r, Meshes::Quad({2.4f, 2.0f}), shade, {0, 0.42f, 0}, {90, 0, 0})
+                         ->transform();
     runner->legL = limb("LegL", {-0.27f, 1.45f, 0}, 1.3f, pants, shoes);
     runner->legR = limb("LegR", {0.27f, 1.45f, 0}, 1.3f, pants, shoes);
     runner->armL = limb("ArmL", {-0.72f, 2.7f, 0}, 1.1f, shirt, skin);

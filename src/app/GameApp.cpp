@@ -55,8 +55,10 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
-    // The world goes first: its objects may save through the store as they close.
+    // The world goes first: its objects may save through the store as they close, and the store
+    // drops whatever was not saved when it closes.
     world_.reset();
+    if (store_) store_->Save();
 }
 
 void GameApp::Boot(const std::string& firstScene) {

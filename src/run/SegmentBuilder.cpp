@@ -68,6 +68,7 @@ GameObject* MakeBarrier(Context& c, GameObject* parent, ObstacleKind kind, int l
     const RunTuning& t = c.tuning;
     GameObject* o = Child(c.world, name, parent, vec3(lane * kLane, 0, c.Z(depth + length / 2)));
     o->layer = Layer("RNK-Barrier");
+    o->tag = ObstacleKindName(kind);
     auto* info = o->AddComponent<BarrierInformation>();
     info->typeFalling = TypeFalling::front;
     GameObject* mesh = Child(c.world, "Mesh", o);
@@ -116,6 +117,10 @@ GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleSpec& o) {
     const RunTuning& t = c.tuning;
     GameObject* ramp = Child(c.world, "Ramp", parent, vec3(o.lane * kLane, 0, c.Z(o.z + o.length / 2)));
     ramp->layer = Layer("RNK-Terrain");
+    ramp->tag = ObstacleKindName(ObstacleKind::Ramp);
+    // Ramps come and go with their segment's reset like any obstacle, so they are hidden with
+    // the train they lead onto where the menu or the guide leaves obstacles out.
+    ramp->AddComponent<BarrierController>()->lengthBarrier = o.length;
     auto* info = ramp->AddComponent<BarrierInformation>();
     info->typeBarrier = TypeBarrier::neverFall;
     info->neverDestroy = true;

@@ -64,8 +64,10 @@ TEST(CameraMenuRun, ReturnToTheMenuShowsTheMenuViewAgain) {
     EXPECT_TRUE(w.camera->animator->enabled());
     EXPECT_TRUE(w.camera->animator->IsName("CameraMenu"));
     EXPECT_GT(w.CameraPos().z, 0.0f) << "the menu view looks at the runner from the front";
-    w.PlayToRunView();
+    w.camera->animator->SetTrigger("TriPlay");
+    w.FramesUntil([&] { return !w.camera->animator->enabled(); }, 5.0f);
     EXPECT_TRUE(w.camera->animator->IsName("CameraMenuRun"));
+    EXPECT_EQ(w.camera->objectFollow, w.runner);
 }
 
 TEST(CameraFollow, SpringTracksALaneChangeWithoutOvershoot) {
@@ -147,8 +149,9 @@ TEST(CameraFollow, DestroyedRunnerStopsTheFollowSilently) {
     CameraWorld w;
     w.PlayToRunView();
     w.Frames(10);
-    vec3 before = w.CameraPos();
     w.world.Destroy(w.runner);
+    w.Frames(1);
+    vec3 before = w.CameraPos();
     w.Frames(10);
     EXPECT_EQ(w.camera->objectFollow, nullptr);
     EXPECT_EQ(Modules::mainCharacter, nullptr);

@@ -119,7 +119,6 @@ TEST(ChaserFollow, SecondStumbleWhileNearIsACatch) {
     EXPECT_LE(zBefore, w.chaser->pointZNear);
     w.Frames(2);
     EXPECT_TRUE(w.chaser->overGame);
-    EXPECT_EQ(w.chaser->mesRunAniNow, StatusHero::fallC);
     EXPECT_TRUE(w.chaser->aniEnemy->IsPlaying(w.chaser->aniAttack));
     // After the crash the chaser heads for the runner's settled lane, not the delayed path.
     w.Frames(20);

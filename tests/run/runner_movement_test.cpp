@@ -132,29 +132,45 @@ TEST(RunnerBuffer, FirstSwipeOfAPressRunsWhenTheCurrentMoveEnds) {
     w.hero->MoveLeft(true);  // refused: buffered
     EXPECT_EQ(w.hero->addMoreMove, 1);
     EXPECT_EQ(w.hero->numberLaneNew, 1);
-    FinishLaneChange(w);
+    w.FramesUntil([&] { return w.hero->numberLaneOld == 1; }, 1.0f);
     // The buffered left started the moment the right ended.
     EXPECT_FALSE(w.hero->doneMoveLeftRight);
-    EXPECT_EQ(w.hero->numberLaneOld, 1);
     EXPECT_EQ(w.hero->numberLaneNew, 0);
+    EXPECT_EQ(w.hero->addMoreMove, 0);
     FinishLaneChange(w);
     EXPECT_EQ(w.hero->numberLaneOld, 0);
     EXPECT_FLOAT_EQ(w.X(), 0.0f);
-    EXPECT_EQ(w.hero->addMoreMove, 0);
 }
 
 TEST(RunnerBuffer, OnlyTheFirstSwipeIsKeptAndALaterRefusedOneOverwritesIt) {
     RunWorld w;
     w.StartPlay();
+    w.hero->MoveLeft(true);
+    w.Frames(1);
+    w.hero->MoveRight(false);  // not the first swipe of its press: dropped
+    EXPECT_EQ(w.hero->addMoreMove, 0);
+    w.hero->MoveLeft(true);
+    w.hero->MoveRight(true);
+    EXPECT_EQ(w.hero->addMoreMove, 2);
+    w.FramesUntil([&] { return w.hero->numberLaneOld == -1; }, 1.0f);
+    EXPECT_EQ(w.hero->numberLaneNew, 0) << "the later right replaced the left";
+    FinishLaneChange(w);
+    EXPECT_FLOAT_EQ(w.X(), 0.0f);
+}
+
+TEST(RunnerBuffer, JumpAndRollAreNotHeldUpByALaneChange) {
+    RunWorld w;
+    w.StartPlay();
     w.hero->MoveRight(true);
     w.Frames(1);
-    w.hero->MoveUp(false);  // not the first swipe of its press: dropped
-    EXPECT_EQ(w.hero->addMoreMove, 0);
     w.hero->MoveUp(true);
+    EXPECT_TRUE(w.hero->mesStartJump);
     w.hero->MoveDown(true);
-    EXPECT_EQ(w.hero->addMoreMove, 4);
-    FinishLaneChange(w);
     EXPECT_TRUE(w.hero->isDown);
+    EXPECT_FALSE(w.hero->mesStartJump);
+    EXPECT_EQ(w.hero->addMoreMove, 0);
+    FinishLaneChange(w);
+    EXPECT_FLOAT_EQ(w.X(), 5.0f);
 }
 
 TEST(RunnerBuffer, BufferedLeftInTheLeftLaneIsDropped) {
@@ -178,10 +194,13 @@ TEST(RunnerBuffer, JumpSwipeDuringTheHangRunsAfterLanding) {
     w.FramesUntil([&] { return w.Y() >= 4.99f; }, 1.0f);
     w.hero->MoveUp(true);
     EXPECT_EQ(w.hero->addMoreMove, 3);
-    FlyUntilLanded(w);
+    w.FramesUntil([&] { return w.hero->checkFalling; }, 2.0f);
+    w.FramesUntil([&] { return !w.hero->checkFalling; }, 2.0f);
     // The buffered jump took off at the landing.
+    EXPECT_NEAR(w.Y(), 0.0f, 0.5f);
     EXPECT_FALSE(w.hero->doneJumpHero);
     EXPECT_TRUE(w.hero->mesStartJump);
+    EXPECT_EQ(w.hero->addMoreMove, 0);
 }
 
 TEST(RunnerJump, PeakAndAirtimeFollowTheActiveCase) {
@@ -219,28 +238,36 @@ TEST(RunnerJump, PeakAndAirtimeFollowTheActiveCase) {
         EXPECT_NEAR(r.peak, c.peak, 0.02f);
         EXPECT_GE(r.airtime, c.minAirtime);
         EXPECT_LE(r.airtime, c.maxAirtime);
-        EXPECT_NEAR(w.Y(), 0.0f, 0.1f);
         EXPECT_EQ(w.hero->statusHero, StatusHero::run);
+        w.Frames(30);
+        EXPECT_NEAR(w.Y(), 0.0f, 0.02f) << "settled on the floor";
         EXPECT_FALSE(Modules::mRespawn);
         EXPECT_FALSE(Modules::useJumper);
     }
 }
 
 TEST(RunnerJump, PeakAndTimingDoNotDependOnTheDisplayRate) {
-    auto jump = [](float hz) {
-        RunWorld w;
-        w.StartPlay();
-        w.Frames(5);
-        w.hero->MoveUp(true);
-        return FlyUntilLanded(w, 1.0f / hz);
-    };
-    JumpResult at60 = jump(60), at120 = jump(120), at144 = jump(144);
-    for (const JumpResult* r : {&at120, &at144}) {
-        EXPECT_TRUE(r->landed);
-        EXPECT_NEAR(r->peak, at60.peak, 0.01f);
-        // The rise is the same length; landings are seen at physics-step granularity.
-        EXPECT_NEAR(r->peakTime, at60.peakTime, 1.0f / 60.0f + 0.005f);
-        EXPECT_NEAR(r->airtime, at60.airtime, 0.03f);
+    // The long trampoline climb is where a per-frame easing step would show most.
+    for (bool trampoline : {false, true}) {
+        SCOPED_TRACE(trampoline ? "trampoline" : "normal jump");
+        auto jump = [trampoline](float hz) {
+            RunWorld w;
+            w.StartPlay();
+            w.Frames(5);
+            Modules::useJumper = trampoline;
+            if (trampoline) w.hero->JumpHero();
+            else w.hero->MoveUp(true);
+            return FlyUntilLanded(w, 1.0f / hz);
+        };
+        JumpResult at60 = jump(60), at120 = jump(120), at144 = jump(144);
+        for (const JumpResult* r : {&at120, &at144}) {
+            EXPECT_TRUE(r->landed);
+            EXPECT_NEAR(r->peak, at60.peak, 0.01f);
+            // The rise lasts as long. The hang timers end on a frame boundary (up to a 60 Hz
+            // frame late, twice) and landings are seen at physics-step granularity.
+            EXPECT_NEAR(r->peakTime, at60.peakTime, 1.0f / 60.0f + 0.005f);
+            EXPECT_NEAR(r->airtime, at60.airtime, 2.0f / 60.0f + 0.02f);
+        }
     }
 }
 
@@ -331,7 +358,8 @@ TEST(RunnerLanding, GroundRayDecidesBetweenStepAndFall) {
             EXPECT_EQ(w.hero->mesAniRunNow, TypeAniRun::fallNormal);
             w.FramesUntil([&] { return !w.hero->checkFalling; }, 2.0f);
             EXPECT_EQ(w.hero->statusHero, StatusHero::run);
-            EXPECT_NEAR(w.Y(), 10.0f - c.drop, 0.1f);
+            w.Frames(30);
+            EXPECT_NEAR(w.Y(), 10.0f - c.drop, 0.02f);
         }
     }
 }
@@ -420,17 +448,22 @@ TEST(RunnerCeiling, HeadStartLocksUnderARoofButNotUnderDefaultLayer) {
     struct Case {
         const char* name;
         const char* roofLayer;  // nullptr: open sky
-        bool allowed;
+        bool before, after;
     };
-    const Case cases[] = {{"open sky", nullptr, true}, {"tunnel roof", "RNK-Terrain", false}, {"decoration", "Default", true}};
+    const Case cases[] = {
+        {"open sky unlocks", nullptr, false, true},
+        {"tunnel roof locks", "RNK-Terrain", true, false},
+        {"decoration leaves it locked", "Default", false, false},
+        {"decoration leaves it unlocked", "Default", true, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunWorld w;
         w.StartPlay();
         if (c.roofLayer) w.AddBox("Roof", {0, 12, 0}, {16, 1, 40}, c.roofLayer);
-        Modules::allowUseHoverbike = !c.allowed;
+        Modules::allowUseHoverbike = c.before;
         w.Frames(40);  // the test repeats every 0.5 s
-        EXPECT_EQ(Modules::allowUseHoverbike, c.allowed);
+        EXPECT_EQ(Modules::allowUseHoverbike, c.after);
     }
 }
 

@@ -4,11 +4,15 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <list>
 #include <map>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,6 +27,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Audio";
+// The rate content/audio is written at.
+constexpr int kClipRate = 22050;
 // A coin streak uses about five pitches; several clips at a few pitches each fit well
 // within this, and an effect played at random pitches cannot grow the cache without bound.
 constexpr size_t kMaxPitchVariants = 48;
@@ -76,10 +82,24 @@ struct SdlAudio::Impl {
     int generation = 0;
 
     std::unique_ptr<MusicMixer> music;
-    std::list<std::shared_ptr<const MusicMixer::Track>> tracks; // most recent first
-    std::string silentMusic; // what would play, when there is no device
+    std::list<std::shared_ptr<const MusicMixer::Track>> tracks; // decoded, most recent first
+    std::string requestedMusic; // what the game asked for last; "" after StopMusic
     float musicVolume = 1;
     float effectsVolume = 1;
+
+    // Tracks are decoded on worker threads: a 30 s track takes ~10 ms to read and convert,
+    // a stall the player would see at a theme change. The newest request wins; a load that
+    // finishes after a newer request only joins the cache.
+    struct LoadResult {
+        std::string clip;
+        std::shared_ptr<const MusicMixer::Track> track; // null: failed, see error
+        std::string error;
+    };
+    std::mutex loadMutex;          // guards latestRequest and finished
+    uint64_t latestRequest = 0;
+    std::vector<LoadResult> finished;
+    std::vector<std::future<void>> loads;
+    std::multiset<std::string> loading; // one entry per load in flight (main thread)
 
     mutable std::unordered_set<std::string> reported;
     std::unordered_set<std::string> unplayable; // missing or undecodable: not looked up again
@@ -178,25 +198,30 @@ struct SdlAudio::Impl {
         return effect.variants.emplace(key, std::move(v)).first->second.chunk;
     }
 
-    std::shared_ptr<const MusicMixer::Track> Track(const std::string& clip) {
+    std::shared_ptr<const MusicMixer::Track> CachedTrack(const std::string& clip) {
         for (auto it = tracks.begin(); it != tracks.end(); ++it) {
             if ((*it)->name == clip) {
                 tracks.splice(tracks.begin(), tracks, it);
                 return tracks.front();
             }
         }
-        if (unplayable.count(clip)) return nullptr;
-        const std::string path = Resolve(clip);
-        if (path.empty()) {
-            unplayable.insert(clip);
-            return nullptr;
-        }
+        return nullptr;
+    }
+
+    void CacheTrack(std::shared_ptr<const MusicMixer::Track> track) {
+        if (CachedTrack(track->name)) return;
+        tracks.push_front(std::move(track));
+        while (tracks.size() > kMaxMusicTracks) tracks.pop_back();
+    }
+
+    // Runs on a worker thread: reads only the file and the mixer's fixed output format.
+    static LoadResult DecodeTrack(const std::string& clip, const std::string& path, int channels) {
+        LoadResult r{clip, nullptr, {}};
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk || chunk->alen == 0) {
-            ReportOnce(clip, std::string("cannot be decoded (") + Mix_GetError() + "); the music stays as it was");
+            r.error = chunk ? "it holds no sound" : Mix_GetError();
             if (chunk) Mix_FreeChunk(chunk);
-            unplayable.insert(clip);
-            return nullptr;
+            return r;
         }
         auto track = std::make_shared<MusicMixer::Track>();
         track->name = clip;
@@ -204,9 +229,50 @@ struct SdlAudio::Impl {
         const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
         track->samples.assign(pcm, pcm + chunk->alen / sizeof(int16_t));
         Mix_FreeChunk(chunk);
-        tracks.push_front(track);
-        while (tracks.size() > kMaxMusicTracks) tracks.pop_back();
-        return track;
+        r.track = std::move(track);
+        return r;
+    }
+
+    void StartLoad(const std::string& clip, const std::string& path, bool loop, uint64_t request) {
+        loading.insert(clip);
+        loads.push_back(std::async(std::launch::async, [this, clip, path, loop, request] {
+            LoadResult r = DecodeTrack(clip, path, channels);
+            std::lock_guard<std::mutex> lock(loadMutex);
+            if (r.track && request == latestRequest) music->Play(r.track, loop, kCrossfadeSeconds);
+            finished.push_back(std::move(r));
+        }));
+    }
+
+    // Folds finished loads into the cache and reports failures; main thread.
+    void Reap() {
+        std::vector<LoadResult> done;
+        {
+            std::lock_guard<std::mutex> lock(loadMutex);
+            done.swap(finished);
+        }
+        for (auto& r : done) {
+            if (auto it = loading.find(r.clip); it != loading.end()) loading.erase(it);
+            if (r.track) {
+                CacheTrack(std::move(r.track));
+                continue;
+            }
+            ReportOnce(r.clip, "cannot be decoded (" + r.error + "); the music stays as it was");
+            unplayable.insert(r.clip);
+            if (requestedMusic == r.clip) {
+                auto current = music->Current();
+                requestedMusic = current ? current->name : std::string();
+            }
+        }
+        loads.erase(std::remove_if(loads.begin(), loads.end(),
+                                   [](std::future<void>& f) {
+                                       return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                   }),
+                    loads.end());
+    }
+
+    uint64_t NewRequest() {
+        std::lock_guard<std::mutex> lock(loadMutex);
+        return ++latestRequest;
     }
 
     int SourceOf(int voice) const {
@@ -237,8 +303,10 @@ SdlAudio::SdlAudio(std::string contentDir, int effectSources) : impl_(std::make_
         return;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) LOGD(kTag) << "no Ogg decoder: " << Mix_GetError();
-    // Only the format is pinned: the music hook and the resampler work in 16-bit samples.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+    // The device runs at the clips' own rate, so loading a clip needs no rate conversion
+    // (converting a 30 s track to 44.1 kHz took about 60 ms, a visible stall at a theme
+    // change). Only the format is pinned: the music hook and the resampler work in 16 bits.
+    if (Mix_OpenAudioDevice(kClipRate, AUDIO_S16SYS, 2, 512, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) < 0) {
         LOGW(kTag) << "no sound device (" << Mix_GetError() << "); the game plays silently";
         Mix_Quit();
@@ -266,6 +334,7 @@ SdlAudio::SdlAudio(std::string contentDir, int effectSources) : impl_(std::make_
 
 SdlAudio::~SdlAudio() {
     if (!impl_->available) return;
+    for (auto& f : impl_->loads) f.wait();
     // Unhooking waits for a running mix callback, so the music mixer can go after this.
     Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
@@ -284,26 +353,46 @@ bool SdlAudio::Available() const { return impl_->available; }
 
 void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     Impl& d = *impl_;
-    if (!d.available) {
-        if (d.silentMusic != clip && !d.Resolve(clip).empty()) d.silentMusic = clip;
+    if (d.available) d.Reap();
+    if (clip == d.requestedMusic && !clip.empty()) {
+        if (!d.available || d.loading.count(clip)) return;
+        auto current = d.music->Current();
+        if (current && current->name == clip) return;
+    }
+    if (d.unplayable.count(clip)) return;
+    auto track = d.available ? d.CachedTrack(clip) : nullptr;
+    const std::string path = track ? std::string() : d.Resolve(clip);
+    if (!track && path.empty()) {
+        d.unplayable.insert(clip);
         return;
     }
-    auto current = d.music->Current();
-    if (current && current->name == clip) return;
-    auto track = d.Track(clip);
-    if (!track) return;
-    d.music->Play(std::move(track), loop, current ? kCrossfadeSeconds : 0.0f);
+    d.requestedMusic = clip;
+    if (!d.available) return;
+    const uint64_t request = d.NewRequest();
+    if (track) d.music->Play(std::move(track), loop, kCrossfadeSeconds);
+    else d.StartLoad(clip, path, loop, request);
 }
 
 void SdlAudio::StopMusic() {
-    impl_->silentMusic.clear();
-    if (impl_->available) impl_->music->Stop(kStopFadeSeconds);
+    Impl& d = *impl_;
+    d.requestedMusic.clear();
+    if (!d.available) return;
+    d.NewRequest();
+    d.music->Stop(kStopFadeSeconds);
 }
 
 std::string SdlAudio::CurrentMusic() const {
-    if (!impl_->available) return impl_->silentMusic;
-    auto current = impl_->music->Current();
-    return current ? current->name : std::string();
+    Impl& d = *impl_;
+    if (!d.available || d.requestedMusic.empty()) return d.requestedMusic;
+    d.Reap();
+    if (d.loading.count(d.requestedMusic)) return d.requestedMusic;
+    auto current = d.music->Current();
+    return current && current->name == d.requestedMusic ? d.requestedMusic : std::string();
+}
+
+bool SdlAudio::MusicLoading() const {
+    impl_->Reap();
+    return !impl_->loading.empty();
 }
 
 int SdlAudio::PlayEffect(const std::string& clip, float volume, float pitch, bool loop) {

@@ -28,7 +28,9 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool Available() const override;
-    // A missing or undecodable clip is logged once and leaves the current music playing.
+    // Returns at once: a track not yet in memory is decoded on a worker thread and fades in
+    // when ready (CurrentMusic names it meanwhile). A missing or undecodable clip is logged
+    // once and leaves the current music playing.
     void PlayMusic(const std::string& clip, bool loop = true) override;
     void StopMusic() override;
     std::string CurrentMusic() const override;
@@ -44,6 +46,8 @@ public:
     // Seconds at pitch 1, from the file header; 0 for a missing or unreadable clip.
     float ClipLength(const std::string& clip) const override;
 
+    // A requested track is still being decoded.
+    bool MusicLoading() const;
     // Resampled effect copies currently cached, over every clip.
     int CachedPitchVariants() const;
     // Frames of the cached chunk a PlayEffect with this clip and pitch would use, in the

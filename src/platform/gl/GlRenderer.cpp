@@ -114,7 +114,148 @@ struct GlRenderer::Impl {
     std::vector<float> instanceData;
     int64_t frames = 0;
 
+    struct Batch {
+        size_t first, count;  // a run of `opaque` or `transparent`
+        bool transparent;
+        float depth;
+        size_t instanceOffset;
+    };
+    std::vector<Batch> batches;
+
     GLuint Sampler(bool repeat, bool linear) const { return samplers[(repeat ? 0 : 2) + (linear ? 0 : 1)]; }
+
+    // Every enabled renderer that may show, split into opaque and transparent.
+    void Collect(const mat4& view, const ViewFrustum& frustum, Stats& stats) {
+        opaque.clear();
+        transparent.clear();
+        const BendSettings& bend = RenderSettings::bend;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r || !r->mesh || !r->material || !r->enabled() || !r->gameObject() ||
+                !r->gameObject()->activeInHierarchy())
+                continue;
+            // Uploaded even when off screen, so a pooled piece coming into view costs nothing then.
+            const gl::GpuMesh* g = meshes.Get(r->mesh);
+            if (!g) continue;
+            mat4 mv = view * r->transform()->LocalToWorldMatrix();
+            if (!ViewCulling::MayBeVisible(r->mesh->boundsMin, r->mesh->boundsMax, mv, frustum,
+                                           r->material->bend ? &bend : nullptr)) {
+                ++stats.culled;
+                continue;
+            }
+            vec3 centre = vec3(mv * vec4((r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f, 1.0f));
+            DrawItem item{r, g, mv, centre.z, glm::determinant(glm::mat3(mv)) < 0.0f};
+            (r->material->transparent ? transparent : opaque).push_back(item);
+        }
+    }
+
+    // Opaque items are grouped by mesh and material and the groups drawn nearest first, so that
+    // hidden pixels fail the depth test before they are shaded. Transparent items go strictly
+    // far to near; neighbours that share mesh and material still share a draw.
+    void BuildBatches() {
+        auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh == b.mesh && a.renderer->material == b.renderer->material && a.mirrored == b.mirrored;
+        };
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.renderer->material != b.renderer->material) return a.renderer->material < b.renderer->material;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+            return a.depth < b.depth;
+        });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        batches.clear();
+        auto split = [&](const std::vector<DrawItem>& items, bool isTransparent) {
+            for (size_t i = 0; i < items.size();) {
+                size_t j = i + 1;
+                while (j < items.size() && sameBatch(items[i], items[j])) ++j;
+                batches.push_back({i, j - i, isTransparent, items[i].depth, 0});
+                i = j;
+            }
+        };
+        split(opaque, false);
+        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+        split(transparent, true);
+    }
+
+    // One upload for the instance data of every batch, in draw order.
+    void UploadInstances() {
+        instanceData.clear();
+        instanceData.reserve((opaque.size() + transparent.size()) * kInstanceFloats);
+        for (Batch& b : batches) {
+            b.instanceOffset = instanceData.size() / kInstanceFloats;
+            const auto& items = b.transparent ? transparent : opaque;
+            for (size_t k = 0; k < b.count; ++k) {
+                const mat4& a = items[b.first + k].modelView;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c) instanceData.push_back(a[c][r]);
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        size_t bytes = instanceData.size() * sizeof(float);
+        if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData.data());
+    }
+
+    void DrawBatches(const mat4& view, const mat4& proj, Stats& stats) {
+        glUseProgram(program);
+        glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj[0][0]);
+        const LightSettings& light = RenderSettings::light;
+        vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : vec3(0, -1, 0);
+        vec3 toLight = -glm::normalize(glm::mat3(view) * dir);
+        glUniform3fv(uToLight, 1, &toLight[0]);
+        glUniform3fv(uLightColor, 1, &light.color[0]);
+        glUniform3fv(uAmbient, 1, &light.ambient[0]);
+        const FogSettings& fog = RenderSettings::fog;
+        glUniform3fv(uFogColor, 1, &fog.color[0]);
+        glUniform1i(uTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        const vec4 bendU = ViewCulling::BendUniform(RenderSettings::bend);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glCullFace(GL_BACK);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        bool blending = false;
+        for (const Batch& b : batches) {
+            if (b.transparent && !blending) {
+                blending = true;
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const DrawItem& d = (b.transparent ? transparent : opaque)[b.first];
+            const Material& mat = *d.renderer->material;
+            glUniform4fv(uColor, 1, &mat.color[0]);
+            glUniform3fv(uEmission, 1, &mat.emission[0]);
+            glUniform1i(uLit, mat.unlit ? 0 : 1);
+            vec4 bu = mat.bend ? bendU : vec4(0.0f);
+            glUniform4fv(uBend, 1, &bu[0]);
+            glUniform3f(uFog, fog.start, fog.end, (fog.enabled && mat.fog) ? 1.0f : 0.0f);
+            glUniform1i(uTextured, mat.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, textures.Get(mat.texture));
+            glBindSampler(0, Sampler(true, !mat.texture || mat.texture->filterLinear));
+            if (mat.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(d.mesh->vao);
+            size_t base = b.instanceOffset * stride;
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                                      (void*)(base + sizeof(float) * 4 * r));
+            glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(b.count);
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -280,139 +421,11 @@ void GlRenderer::Render(World& world) {
         frustum.tanHalfX = frustum.tanHalfY * aspect;
         frustum.nearClip = nearClip;
         frustum.farClip = farClip;
-        const BendSettings& bend = RenderSettings::bend;
 
-        m.opaque.clear();
-        m.transparent.clear();
-        for (MeshRenderer* r : MeshRenderer::All()) {
-            if (!r || !r->mesh || !r->material || !r->enabled() || !r->gameObject() ||
-                !r->gameObject()->activeInHierarchy())
-                continue;
-            const gl::GpuMesh* g = m.meshes.Get(r->mesh);
-            if (!g) continue;
-            mat4 mv = view * r->transform()->LocalToWorldMatrix();
-            if (!ViewCulling::MayBeVisible(r->mesh->boundsMin, r->mesh->boundsMax, mv, frustum,
-                                           r->material->bend ? &bend : nullptr)) {
-                ++stats_.culled;
-                continue;
-            }
-            vec3 centre = vec3(mv * vec4((r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f, 1.0f));
-            DrawItem item{r, g, mv, centre.z, glm::determinant(glm::mat3(mv)) < 0.0f};
-            (r->material->transparent ? m.transparent : m.opaque).push_back(item);
-        }
-
-        // Opaque: group by mesh and material, nearest group first so that hidden pixels are
-        // rejected by the depth test before they are shaded.
-        auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
-            return a.mesh == b.mesh && a.renderer->material == b.renderer->material && a.mirrored == b.mirrored;
-        };
-        std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.renderer->material != b.renderer->material) return a.renderer->material < b.renderer->material;
-            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-            return a.depth < b.depth;
-        });
-        struct Batch {
-            size_t first, count;
-            bool transparent;
-            float depth;
-        };
-        std::vector<Batch> batches;
-        for (size_t i = 0; i < m.opaque.size();) {
-            size_t j = i + 1;
-            while (j < m.opaque.size() && sameBatch(m.opaque[i], m.opaque[j])) ++j;
-            batches.push_back({i, j - i, false, m.opaque[i].depth});
-            i = j;
-        }
-        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
-        // Transparent: strictly far to near; neighbours that share mesh and material still share a draw.
-        std::stable_sort(m.transparent.begin(), m.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        size_t transparentStart = batches.size();
-        for (size_t i = 0; i < m.transparent.size();) {
-            size_t j = i + 1;
-            while (j < m.transparent.size() && sameBatch(m.transparent[i], m.transparent[j])) ++j;
-            batches.push_back({i, j - i, true, m.transparent[i].depth});
-            i = j;
-        }
-
-        // Instance data for every batch in draw order, uploaded once.
-        m.instanceData.clear();
-        m.instanceData.reserve((m.opaque.size() + m.transparent.size()) * kInstanceFloats);
-        auto pushInstance = [&](const DrawItem& d) {
-            const mat4& a = d.modelView;
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 4; ++c) m.instanceData.push_back(a[c][r]);
-        };
-        std::vector<size_t> batchOffset(batches.size());
-        for (size_t b = 0; b < batches.size(); ++b) {
-            batchOffset[b] = m.instanceData.size() / kInstanceFloats;
-            auto& list = batches[b].transparent ? m.transparent : m.opaque;
-            for (size_t k = 0; k < batches[b].count; ++k) pushInstance(list[batches[b].first + k]);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        size_t bytes = m.instanceData.size() * sizeof(float);
-        if (bytes > m.instanceCapacity) m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity, nullptr, GL_STREAM_DRAW);
-        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.instanceData.data());
-
-        glUseProgram(m.program);
-        glUniformMatrix4fv(m.uProj, 1, GL_FALSE, &proj[0][0]);
-        const LightSettings& light = RenderSettings::light;
-        vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : vec3(0, -1, 0);
-        vec3 toLight = -glm::normalize(glm::mat3(view) * dir);
-        glUniform3fv(m.uToLight, 1, &toLight[0]);
-        glUniform3fv(m.uLightColor, 1, &light.color[0]);
-        glUniform3fv(m.uAmbient, 1, &light.ambient[0]);
-        const FogSettings& fog = RenderSettings::fog;
-        glUniform3fv(m.uFogColor, 1, &fog.color[0]);
-        glUniform1i(m.uTex, 0);
-        glActiveTexture(GL_TEXTURE0);
-        vec4 bendU = ViewCulling::BendUniform(bend);
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (size_t b = 0; b < batches.size(); ++b) {
-            if (b == transparentStart) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            const auto& list = batches[b].transparent ? m.transparent : m.opaque;
-            const DrawItem& d = list[batches[b].first];
-            const Material& mat = *d.renderer->material;
-            glUniform4fv(m.uColor, 1, &mat.color[0]);
-            glUniform3fv(m.uEmission, 1, &mat.emission[0]);
-            glUniform1i(m.uLit, mat.unlit ? 0 : 1);
-            vec4 bu = mat.bend ? bendU : vec4(0, 0, 0, 0);
-            glUniform4fv(m.uBend, 1, &bu[0]);
-            glUniform3f(m.uFog, fog.start, fog.end, (fog.enabled && mat.fog) ? 1.0f : 0.0f);
-            glUniform1i(m.uTextured, mat.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, m.textures.Get(mat.texture));
-            glBindSampler(0, m.Sampler(true, !mat.texture || mat.texture->filterLinear));
-            if (mat.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-            glBindVertexArray(d.mesh->vao);
-            size_t base = batchOffset[b] * stride;
-            for (int r = 0; r < 3; ++r)
-                glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
-                                      (void*)(base + sizeof(float) * 4 * r));
-            glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batches[b].count));
-            ++stats_.drawCalls;
-            stats_.instances += static_cast<int>(batches[b].count);
-        }
-        glBindVertexArray(0);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        m.Collect(view, frustum, stats_);
+        m.BuildBatches();
+        m.UploadInstances();
+        m.DrawBatches(view, proj, stats_);
     }
 
     if (m.ready) stats_.drawCalls += m.ui.Draw(UiDrawList::Current(), m.textures, m.Sampler(false, true),

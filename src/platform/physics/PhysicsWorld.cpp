@@ -72,23 +72,40 @@ BulletShapeKey KeyOf(const Volume& v) {
     return k;
 }
 
+// Bullet's compound algorithm tests a body's child shapes against the other shape with bare
+// bounding boxes and drops the pair the moment they stop overlapping. A body resting exactly
+// on a floor then loses its contact every so often, falls one step and lands again (an exit
+// and an enter the runner would take for walking off an edge). A little slack in every
+// shape's box keeps resting contacts alive; contact points still need real proximity.
+constexpr float kAabbSlack = 0.02f;
+
+template <typename Shape> class Slack : public Shape {
+public:
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        Shape::getAabb(t, aabbMin, aabbMax);
+        aabbMin -= btVector3(kAabbSlack, kAabbSlack, kAabbSlack);
+        aabbMax += btVector3(kAabbSlack, kAabbSlack, kAabbSlack);
+    }
+};
+
 std::unique_ptr<btCollisionShape> MakeShape(const BulletShapeKey& k) {
     switch (k.kind) {
     case ColliderShapeKind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(k.half));
+        auto box = std::make_unique<Slack<btBoxShape>>(ToBt(k.half));
         // Bullet's box margin sits inside the box; thin boxes need a thinner one.
         float smallest = std::min(k.half.x, std::min(k.half.y, k.half.z));
         box->setMargin(std::min(kBoxMargin, smallest * 0.2f));
         return box;
     }
     case ColliderShapeKind::Sphere:
-        return std::make_unique<btSphereShape>(k.radius);
+        return std::make_unique<Slack<btSphereShape>>(k.radius);
     case ColliderShapeKind::Capsule:
-        if (k.axis == 0) return std::make_unique<btCapsuleShapeX>(k.radius, k.segment);
-        if (k.axis == 2) return std::make_unique<btCapsuleShapeZ>(k.radius, k.segment);
-        return std::make_unique<btCapsuleShape>(k.radius, k.segment);
+        if (k.axis == 0) return std::make_unique<Slack<btCapsuleShapeX>>(k.radius, k.segment);
+        if (k.axis == 2) return std::make_unique<Slack<btCapsuleShapeZ>>(k.radius, k.segment);
+        return std::make_unique<Slack<btCapsuleShape>>(k.radius, k.segment);
     }
-    return std::make_unique<btSphereShape>(k.radius);
+    return std::make_unique<Slack<btSphereShape>>(k.radius);
 }
 
 // Translation, rotation and scale as one matrix, without the general products of

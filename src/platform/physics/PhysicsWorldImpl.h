@@ -1,7 +1,11 @@
 #pragma once
 // The Bullet side of a PhysicsWorld. Internal to the physics back end: nothing outside
 // src/platform/physics includes this header.
+// Bullet's inline box code trips GCC's flow analysis; the warning is about Bullet, not us.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
 
 #include <cstdint>
 #include <memory>

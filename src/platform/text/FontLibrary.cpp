@@ -118,7 +118,10 @@ bool FontLibrary::Available() { return ttfReady_ && !Resolve(FontFace::Sans, fal
 
 std::string FontLibrary::FileName(FontFace face, bool bold) {
     const Resolved& r = Resolve(face, bold);
-    return std::filesystem::path(r.path).filename().string();
+    std::filesystem::path p(r.path);
+    std::string name = p.filename().string();
+    if (p.extension() == ".ttc" || p.extension() == ".otc") name += "#" + std::to_string(r.index);
+    return name;
 }
 
 void FontLibrary::TrimOpenFonts() {

@@ -33,7 +33,8 @@ public:
     _TTF_Font* Get(FontFace face, bool bold, int pixelSize, int outline = 0);
     // Whether the file behind the face has a glyph for the character.
     bool Provides(FontFace face, bool bold, char32_t c);
-    // File name of the file actually used for the face (after any fallback).
+    // File name of the file actually used for the face (after any fallback), with "#index"
+    // for a face inside a collection.
     std::string FileName(FontFace face, bool bold);
     // Marks the start of a layout pass: fonts opened before may be closed to stay in budget.
     void BeginPass() { ++pass_; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -165,16 +166,23 @@ SdlTextRasterizer::Layout SdlTextRasterizer::DoLayout(const RichText& rich, cons
             if (!found && prev) chosen = *prev;
             faceOf[pb + k] = chosen;
         }
-        for (size_t k = 0; k < p.size(); ++k) {
-            char32_t c = p[k];
-            if (UnicodeScript::IsInvisible(c) || TextWrap::IsSpace(c)) continue;
-            if (!fonts_->Provides(faceOf[pb + k], style.bold, c) &&
-                std::find(layout.missing.begin(), layout.missing.end(), c) == layout.missing.end()) {
+        if (fonts_->Available()) {
+            std::string unreported;
+            for (size_t k = 0; k < p.size(); ++k) {
+                char32_t c = p[k];
+                if (UnicodeScript::IsInvisible(c) || TextWrap::IsSpace(c)) continue;
+                if (fonts_->Provides(faceOf[pb + k], style.bold, c) ||
+                    std::find(layout.missing.begin(), layout.missing.end(), c) != layout.missing.end())
+                    continue;
                 layout.missing.push_back(c);
-                if (reportedMissing_.insert(c).second)
-                    LOGW("Text") << "no glyph for U+" << std::hex << std::uppercase << static_cast<uint32_t>(c) << " in "
-                                 << fonts_->FileName(faceOf[pb + k], style.bold);
+                if (reportedMissing_.insert(c).second) {
+                    char buf[24];
+                    std::snprintf(buf, sizeof buf, " U+%04X", static_cast<unsigned>(c));
+                    unreported += buf;
+                }
             }
+            // Each character is reported once per run of the game, all of a label's in one line.
+            if (!unreported.empty()) LOGW("Text") << "no glyph in the chosen font for" << unreported << " (shown as boxes)";
         }
 
         uint8_t baseLevel = 0;

@@ -90,11 +90,6 @@ void Dropdown::Show() {
     RectTransform* pr = panel->rectTransform();
     pr->SetAnchors(vec2(0.0f), vec2(0.0f));
     pr->SetAnchoredPosition(centre);
-    if (Transform* shadow = root->transform()->Find("Panel Shadow")) {
-        auto* sr = shadow->gameObject()->GetComponent<RectTransform>();
-        sr->SetAnchors(vec2(0.0f), vec2(0.0f));
-        sr->SetAnchoredPosition(centre + vec2(0, -4));
-    }
 
     ScrollRect* scroll = Ui::CreateScrollView("Scroll", panel->gameObject()->transform(), vec2(0.0f), vec2(0.0f),
                                               static_cast<float>(options.size()) * itemHeight + 12 > maxListHeight);

@@ -78,6 +78,14 @@ void Image::Populate(const UiPaint& paint) {
     if (type == Type::Filled) {
         float amount = Mathf::Clamp01(fillAmount);
         if (amount <= 0) return;
+        if (sprite && sprite->HasBorder() && (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical)) {
+            // A rounded bar grows as a shorter rounded bar rather than being cut square.
+            Rect part = paint.rect;
+            if (fillMethod == FillMethod::Horizontal) part.max.x = part.min.x + part.width() * amount;
+            else part.max.y = part.min.y + part.height() * amount;
+            DrawSliced(paint, part, *sprite, c, borderScale);
+            return;
+        }
         if (UiQuad* q = paint.AddQuad(r, c, tex, uv0, uv1)) {
             q->fill = fillMethod;
             q->fillAmount = amount;

@@ -88,11 +88,17 @@ TEST_F(AudioBackEnd, DummyDriverPlaysEffectsAndSwitchesMusic) {
     EXPECT_TRUE(audio->IsPlaying(voice));
 
     audio->PlayMusic("themeA");
+    EXPECT_EQ(audio->CurrentMusic(), "themeA") << "named at once, while it loads";
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
     EXPECT_EQ(audio->CurrentMusic(), "themeA");
     audio->PlayMusic("themeA");
-    EXPECT_EQ(audio->CurrentMusic(), "themeA");
+    EXPECT_FALSE(audio->MusicLoading()) << "asking for the playing track again changes nothing";
     audio->PlayMusic("themeB");
     EXPECT_EQ(audio->CurrentMusic(), "themeB");
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    audio->PlayMusic("themeA");
+    EXPECT_FALSE(audio->MusicLoading()) << "a recent track is kept decoded";
+    EXPECT_EQ(audio->CurrentMusic(), "themeA");
     audio->StopMusic();
     EXPECT_EQ(audio->CurrentMusic(), "");
 
@@ -111,6 +117,8 @@ TEST_F(AudioBackEnd, MissingOrOddlyNamedClipLogsOnceAndPlaysNothing) {
     audio->PlayMusic("themeA");
     audio->PlayMusic("audioNothing");
     EXPECT_EQ(audio->CurrentMusic(), "themeA") << "a missing track leaves the music as it was";
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    EXPECT_EQ(audio->CurrentMusic(), "themeA");
     for (const char* bad : {"../audio/beep", "beep.wav", "", "a/b"}) EXPECT_EQ(audio->PlayEffect(bad), 0) << bad;
     const std::string log = Log::TakeCaptured();
     EXPECT_EQ(Count(log, "'audioNothing'"), 1u) << log;
@@ -127,6 +135,40 @@ TEST_F(AudioBackEnd, UndecodableClipIsReportedAndSkipped) {
     EXPECT_EQ(audio->ClipLength("broken"), 0.0f);
     EXPECT_EQ(Count(Log::TakeCaptured(), "'broken'"), 1u);
     EXPECT_NE(audio->PlayEffect("beep"), 0) << "one bad file does not stop the others";
+}
+
+TEST_F(AudioBackEnd, UndecodableTrackLeavesTheMusicAsItWas) {
+    std::ofstream(dir + "/audio/broken.wav", std::ios::binary) << "RIFF1234WAVEnothing here";
+    Open("dummy");
+    ASSERT_TRUE(audio->Available());
+    audio->PlayMusic("themeA");
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    Log::TakeCaptured();
+    audio->PlayMusic("broken");
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    EXPECT_EQ(audio->CurrentMusic(), "themeA");
+    audio->PlayMusic("broken");
+    EXPECT_FALSE(audio->MusicLoading()) << "a failed track is not read again";
+    EXPECT_EQ(Count(Log::TakeCaptured(), "'broken'"), 1u);
+}
+
+TEST_F(AudioBackEnd, QuickSuccessionOfTracksEndsOnTheLastOne) {
+    Open("dummy");
+    ASSERT_TRUE(audio->Available());
+    for (int round = 0; round < 5; ++round) {
+        audio->PlayMusic("themeA");
+        audio->PlayMusic("long");
+        audio->PlayMusic("themeB");
+    }
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    // A late load of an earlier request must not take over: the mixer's track and the
+    // request would then disagree and the music would count as stopped.
+    EXPECT_EQ(audio->CurrentMusic(), "themeB");
+    audio->StopMusic();
+    audio->PlayMusic("themeA");
+    audio->StopMusic();
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    EXPECT_EQ(audio->CurrentMusic(), "");
 }
 
 TEST_F(AudioBackEnd, FullPoolDropsTheSoundAndStaleVoicesStayStopped) {
@@ -227,6 +269,7 @@ TEST_F(AudioBackEnd, MusicIsMixedAndFollowsItsVolume) {
     const std::string out = OpenDisk();
     ASSERT_TRUE(audio->Available());
     audio->PlayMusic("themeA");
+    ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
     // The driver runs far faster than real time, so the file may already hold seconds of
     // silence from before the music started; measure from here on.
     std::error_code ec;

@@ -3,7 +3,7 @@
 namespace physics_test {
 namespace {
 
-using Bodies = PhysicsTest;
+using PhysicsBodies = PhysicsTest;
 
 GameObject* FreeBall(World& w, vec3 pos) {
     GameObject* b = w.CreateObject("Ball");
@@ -13,7 +13,7 @@ GameObject* FreeBall(World& w, vec3 pos) {
     return b;
 }
 
-TEST_F(Bodies, FallsUnderTheWorldsGravity) {
+TEST_F(PhysicsBodies, FallsUnderTheWorldsGravity) {
     struct Case {
         vec3 gravity;
     };
@@ -28,13 +28,13 @@ TEST_F(Bodies, FallsUnderTheWorldsGravity) {
     }
 }
 
-TEST_F(Bodies, StaticGravityHelpersActOnTheCurrentWorld) {
+TEST_F(PhysicsBodies, StaticGravityHelpersActOnTheCurrentWorld) {
     Physics::SetGravity(vec3(0, -40, 0));
     EXPECT_EQ(physics().gravity(), vec3(0, -40, 0));
     EXPECT_EQ(Physics::gravity(), vec3(0, -40, 0));
 }
 
-TEST_F(Bodies, GravityOffAndKinematicBodiesHoldTheirHeight) {
+TEST_F(PhysicsBodies, GravityOffAndKinematicBodiesHoldTheirHeight) {
     GameObject* floating = FreeBall(world, vec3(0, 10, 0));
     floating->GetComponent<Rigidbody>()->SetUseGravity(false);
     GameObject* held = FreeBall(world, vec3(5, 10, 0));
@@ -51,7 +51,7 @@ TEST_F(Bodies, GravityOffAndKinematicBodiesHoldTheirHeight) {
     EXPECT_LT(held->transform()->position().y, 9);
 }
 
-TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
+TEST_F(PhysicsBodies, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
         vec3 expected;  // after one 0.02 s step, mass 2, input (0, 0, 10)
@@ -77,7 +77,7 @@ TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
-TEST_F(Bodies, DownwardKickIgnoresMassAndOverridesTheFall) {
+TEST_F(PhysicsBodies, DownwardKickIgnoresMassAndOverridesTheFall) {
     // The runner's AddForceHero: zero the velocity, then a velocity change downwards.
     Rigidbody* rb = FreeBall(world, vec3(0, 50, 0))->GetComponent<Rigidbody>();
     rb->SetMass(70);
@@ -87,7 +87,7 @@ TEST_F(Bodies, DownwardKickIgnoresMassAndOverridesTheFall) {
     EXPECT_NEAR(rb->velocity().y, -7, 1e-5f);
 }
 
-TEST_F(Bodies, SleepingBodyStaysUntilWokenOrMoved) {
+TEST_F(PhysicsBodies, SleepingBodyStaysUntilWokenOrMoved) {
     GameObject* ball = FreeBall(world, vec3(0, 10, 0));
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     Steps(5);
@@ -112,7 +112,7 @@ TEST_F(Bodies, SleepingBodyStaysUntilWokenOrMoved) {
     EXPECT_FLOAT_EQ(ball->transform()->position().x, 2);
 }
 
-TEST_F(Bodies, MovingTheTransformTeleportsAndKeepsTheVelocity) {
+TEST_F(PhysicsBodies, MovingTheTransformTeleportsAndKeepsTheVelocity) {
     GameObject* ball = FreeBall(world, vec3(0, 0, 0));
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     rb->SetUseGravity(false);
@@ -127,7 +127,7 @@ TEST_F(Bodies, MovingTheTransformTeleportsAndKeepsTheVelocity) {
     EXPECT_NEAR(rb->position().x, 5.0f, 1e-5f);
 }
 
-TEST_F(Bodies, ConstraintsFreezeAxes) {
+TEST_F(PhysicsBodies, ConstraintsFreezeAxes) {
     GameObject* ball = FreeBall(world, vec3(0, 10, 0));
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotation) << "characters do not tip over";
@@ -141,7 +141,7 @@ TEST_F(Bodies, ConstraintsFreezeAxes) {
     EXPECT_NEAR(glm::dot(ball->transform()->rotation(), quat(1, 0, 0, 0)), 1.0f, 1e-6f);
 }
 
-TEST_F(Bodies, FreeRotationTurnsTheTransform) {
+TEST_F(PhysicsBodies, FreeRotationTurnsTheTransform) {
     GameObject* ball = FreeBall(world, vec3(0));
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     rb->SetUseGravity(false);
@@ -152,7 +152,7 @@ TEST_F(Bodies, FreeRotationTurnsTheTransform) {
     EXPECT_NEAR(ball->transform()->eulerAngles().y, 90.0f, 0.5f);
 }
 
-TEST_F(Bodies, MovePositionPlacesKinematicBodyAtTheNextStep) {
+TEST_F(PhysicsBodies, MovePositionPlacesKinematicBodyAtTheNextStep) {
     GameObject* runner = Runner(vec3(0), true);
     Rigidbody* rb = runner->GetComponent<Rigidbody>();
     rb->MovePosition(vec3(0, 3, 0));
@@ -162,7 +162,7 @@ TEST_F(Bodies, MovePositionPlacesKinematicBodyAtTheNextStep) {
     EXPECT_EQ(rb->position(), vec3(0, 3, 0));
 }
 
-TEST_F(Bodies, KinematicBodyKeepsTheVelocitySetOnIt) {
+TEST_F(PhysicsBodies, KinematicBodyKeepsTheVelocitySetOnIt) {
     Rigidbody* rb = Runner(vec3(0, 5, 0), true)->GetComponent<Rigidbody>();
     rb->SetVelocity(vec3(0, 2, 0));
     Steps(5);
@@ -174,7 +174,7 @@ TEST_F(Bodies, KinematicBodyKeepsTheVelocitySetOnIt) {
     EXPECT_NEAR(rb->transform()->position().y, 5.2f, 1e-4f);
 }
 
-TEST_F(Bodies, TurningDynamicKeepsWhereTheGameLastPutTheBody) {
+TEST_F(PhysicsBodies, TurningDynamicKeepsWhereTheGameLastPutTheBody) {
     // The runner's jump top: moved kinematically this frame, then made dynamic again.
     GameObject* runner = Runner(vec3(0), true);
     Rigidbody* rb = runner->GetComponent<Rigidbody>();
@@ -187,7 +187,7 @@ TEST_F(Bodies, TurningDynamicKeepsWhereTheGameLastPutTheBody) {
     EXPECT_NEAR(runner->transform()->position().y, 4.0f, 1e-5f);
 }
 
-TEST_F(Bodies, BadSettingsAreLoggedAndIgnored) {
+TEST_F(PhysicsBodies, BadSettingsAreLoggedAndIgnored) {
     Rigidbody* rb = FreeBall(world, vec3(0))->GetComponent<Rigidbody>();
     Log::SetCapture(true);
     rb->SetMass(-3);
@@ -209,7 +209,7 @@ TEST_F(Bodies, BadSettingsAreLoggedAndIgnored) {
     EXPECT_TRUE(Physics::Raycast(vec3(0, 0, 5), vec3(0, 0, 1), hit)) << "treated as Default";
 }
 
-TEST_F(Bodies, BodyAddedAfterItsCollidersTakesThemAlong) {
+TEST_F(PhysicsBodies, BodyAddedAfterItsCollidersTakesThemAlong) {
     GameObject* root = world.CreateObject("Late");
     root->transform()->SetPosition(vec3(0, 10, 0));
     GameObject* child = world.CreateObject("Part", root->transform());

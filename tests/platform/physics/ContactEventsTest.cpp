@@ -3,9 +3,9 @@
 namespace physics_test {
 namespace {
 
-using Contacts = PhysicsTest;
+using PhysicsContacts = PhysicsTest;
 
-TEST_F(Contacts, FallingBodyLandsOnStaticBoxWithUpwardNormal) {
+TEST_F(PhysicsContacts, FallingBodyLandsOnStaticBoxWithUpwardNormal) {
     GameObject* floor = Box("Floor", vec3(0, -0.5f, 0), vec3(10, 1, 10));
     auto* floorLog = floor->AddComponent<ContactLog>();
     GameObject* ball = Sphere("Ball", vec3(0, 3, 0), 0.5f);
@@ -36,7 +36,7 @@ TEST_F(Contacts, FallingBodyLandsOnStaticBoxWithUpwardNormal) {
     EXPECT_GT(log->stays, 30);
 }
 
-TEST_F(Contacts, KinematicCapsuleMovedThroughTriggerEntersAndExitsOnce) {
+TEST_F(PhysicsContacts, KinematicCapsuleMovedThroughTriggerEntersAndExitsOnce) {
     GameObject* runner = Runner(vec3(0, 0, -5), true);
     auto* runnerLog = runner->AddComponent<ContactLog>();  // on the body's object, not the collider's
     GameObject* coin = Box("Coin", vec3(0, 1, 0), vec3(1, 1, 1), 0, true);
@@ -53,7 +53,7 @@ TEST_F(Contacts, KinematicCapsuleMovedThroughTriggerEntersAndExitsOnce) {
     EXPECT_LE(runnerLog->stays, 30);
 }
 
-TEST_F(Contacts, KinematicBodyGetsSolidContactsWithStaticColliders) {
+TEST_F(PhysicsContacts, KinematicBodyGetsSolidContactsWithStaticColliders) {
     GameObject* runner = Runner(vec3(0, 0, -5), true);
     auto* log = runner->AddComponent<ContactLog>();
     GameObject* wall = Box("Train", vec3(0, 1, 0), vec3(2, 2, 2), LayerMask::NameToLayer("RNK-Barrier"));
@@ -71,7 +71,39 @@ TEST_F(Contacts, KinematicBodyGetsSolidContactsWithStaticColliders) {
     EXPECT_NEAR(runner->transform()->position().z, -5 + 39 * 0.1f, 1e-4f);
 }
 
-TEST_F(Contacts, StaticVolumesNeverReportEachOther) {
+TEST_F(PhysicsContacts, RunnerCarriedAcrossTileSeamsStaysOnTheGround) {
+    // The track is 50-unit tiles moved under a runner that stays at z = 0. At each seam the
+    // next tile's enter must come before the last tile's exit, so the runner never thinks it
+    // walked off an edge.
+    GameObject* track = world.CreateObject("Track");
+    for (int i = 0; i < 6; ++i) {
+        GameObject* tile = world.CreateObject("Tile" + std::to_string(i), track->transform());
+        tile->transform()->SetLocalPosition(vec3(0, -0.5f, i * 50.0f));
+        tile->AddComponent<BoxCollider>(vec3(15, 1, 50));
+    }
+    GameObject* runner = Runner(vec3(0, 0.05f, 0), false);
+    auto* log = runner->AddComponent<ContactLog>();
+    Frames(30);
+    ASSERT_EQ(log->lines, std::vector<std::string>{"collision-enter:Tile0"});
+    float lowest = 1, highest = -1;
+    for (int step = 0; step < 400; ++step) {
+        track->transform()->SetPosition(vec3(0, 0, -0.5f * step));
+        world.FixedStep();
+        float y = runner->transform()->position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_GT(lowest, -0.05f);
+    EXPECT_LT(highest, 0.1f);
+    std::vector<std::string> expected = {"collision-enter:Tile0"};
+    for (int i = 1; i <= 4; ++i) {
+        expected.push_back("collision-enter:Tile" + std::to_string(i));
+        expected.push_back("collision-exit:Tile" + std::to_string(i - 1));
+    }
+    EXPECT_EQ(log->lines, expected);
+}
+
+TEST_F(PhysicsContacts, StaticVolumesNeverReportEachOther) {
     // Track pieces overlap all the time; only bodies make contacts.
     GameObject* a = Box("TileA", vec3(0, 0, 0), vec3(4, 1, 4));
     auto* log = a->AddComponent<ContactLog>();
@@ -82,7 +114,7 @@ TEST_F(Contacts, StaticVolumesNeverReportEachOther) {
     EXPECT_EQ(log->stays, 0);
 }
 
-TEST_F(Contacts, HidingATouchedColliderRaisesExitAndRemovesItFromTheWorld) {
+TEST_F(PhysicsContacts, HidingATouchedColliderRaisesExitAndRemovesItFromTheWorld) {
     struct Case {
         const char* how;
         void (*leave)(GameObject*);
@@ -132,7 +164,7 @@ TEST_F(Contacts, HidingATouchedColliderRaisesExitAndRemovesItFromTheWorld) {
     }
 }
 
-TEST_F(Contacts, PickupHidingItselfOnEntryGetsNoMoreEvents) {
+TEST_F(PhysicsContacts, PickupHidingItselfOnEntryGetsNoMoreEvents) {
     struct HideOnEntry : Component {
         int entries = 0, stays = 0;
         void OnTriggerEnter(Collider*) override {
@@ -152,7 +184,7 @@ TEST_F(Contacts, PickupHidingItselfOnEntryGetsNoMoreEvents) {
     EXPECT_EQ(log->stays, 0);
 }
 
-TEST_F(Contacts, DestroyedColliderIsNeverReportedAfterwards) {
+TEST_F(PhysicsContacts, DestroyedColliderIsNeverReportedAfterwards) {
     GameObject* runner = Runner(vec3(0), true);
     auto* log = runner->AddComponent<ContactLog>();
     GameObject* coin = Box("Coin", vec3(0, 1, 0), vec3(1), 0, true);
@@ -177,7 +209,7 @@ TEST_F(Contacts, DestroyedColliderIsNeverReportedAfterwards) {
     EXPECT_EQ(physics().colliderCount(), 1);
 }
 
-TEST_F(Contacts, DestroyedDuringDeliveryStopsTheOtherSidesEvent) {
+TEST_F(PhysicsContacts, DestroyedDuringDeliveryStopsTheOtherSidesEvent) {
     // The first side's handler destroys the pair's second collider (a component removed at once):
     // that collider must not be handed to anyone afterwards.
     struct RemoveOther : Component {
@@ -192,7 +224,7 @@ TEST_F(Contacts, DestroyedDuringDeliveryStopsTheOtherSidesEvent) {
     EXPECT_EQ(physics().colliderCount(), 1);
 }
 
-TEST_F(Contacts, ChildColliderEventsReachBothItsObjectAndTheBodysObject) {
+TEST_F(PhysicsContacts, ChildColliderEventsReachBothItsObjectAndTheBodysObject) {
     GameObject* runner = Runner(vec3(0), true);
     auto* bodyLog = runner->AddComponent<ContactLog>();
     auto* colliderLog = runner->transform()->Find("myCollider")->gameObject()->AddComponent<ContactLog>();
@@ -202,7 +234,7 @@ TEST_F(Contacts, ChildColliderEventsReachBothItsObjectAndTheBodysObject) {
     EXPECT_EQ(colliderLog->lines, std::vector<std::string>{"trigger-enter:Coin"});
 }
 
-TEST_F(Contacts, BodysTriggerTravelsWithTheBody) {
+TEST_F(PhysicsContacts, BodysTriggerTravelsWithTheBody) {
     // A sensing zone under a falling body, like a magnet around the runner.
     GameObject* runner = Runner(vec3(0, 10, 0), false);
     auto* log = runner->AddComponent<ContactLog>();
@@ -219,7 +251,7 @@ TEST_F(Contacts, BodysTriggerTravelsWithTheBody) {
     EXPECT_LT(runner->transform()->position().y, 0.0f) << "the trigger does not hold the body up";
 }
 
-TEST_F(Contacts, IgnoredLayerPairsMakeNoContactsAndNoEvents) {
+TEST_F(PhysicsContacts, IgnoredLayerPairsMakeNoContactsAndNoEvents) {
     int hero = LayerMask::NameToLayer("RNK-Hero");
     int barrier = LayerMask::NameToLayer("RNK-Barrier");
     physics().IgnoreLayerCollision(hero, barrier);
@@ -237,7 +269,7 @@ TEST_F(Contacts, IgnoredLayerPairsMakeNoContactsAndNoEvents) {
     EXPECT_EQ(log->Count("collision-enter:Floor2"), 1);
 }
 
-TEST_F(Contacts, LayerChangeAtRunTimeTakesEffectAtTheNextStep) {
+TEST_F(PhysicsContacts, LayerChangeAtRunTimeTakesEffectAtTheNextStep) {
     int hero = LayerMask::NameToLayer("RNK-Hero");
     int terrain = LayerMask::NameToLayer("RNK-Terrain");
     physics().IgnoreLayerCollision(hero, terrain);
@@ -251,7 +283,7 @@ TEST_F(Contacts, LayerChangeAtRunTimeTakesEffectAtTheNextStep) {
     EXPECT_EQ(log->Count("trigger-exit:Zone"), 1);
 }
 
-TEST_F(Contacts, CompoundBodyReportsWhichOfItsCollidersTouched) {
+TEST_F(PhysicsContacts, CompoundBodyReportsWhichOfItsCollidersTouched) {
     GameObject* floor = Box("Floor", vec3(0, -0.5f, 0), vec3(20, 1, 20));
     (void)floor;
     GameObject* cart = world.CreateObject("Cart");
@@ -271,7 +303,7 @@ TEST_F(Contacts, CompoundBodyReportsWhichOfItsCollidersTouched) {
     EXPECT_NEAR(high->transform()->position().y - low->transform()->position().y, 1.0f, 1e-3f);
 }
 
-TEST_F(Contacts, SameSceneGivesTheSameEventsAndPoses) {
+TEST_F(PhysicsContacts, SameSceneGivesTheSameEventsAndPoses) {
     auto run = [] {
         World w;
         std::string trace;

@@ -3,9 +3,9 @@
 namespace physics_test {
 namespace {
 
-using Queries = PhysicsTest;
+using PhysicsQueries = PhysicsTest;
 
-TEST(Layers, GameLayersHaveFixedNamesAndMasks) {
+TEST(PhysicsLayers, GameLayersHaveFixedNamesAndMasks) {
     EXPECT_EQ(Physics::NameToLayer("Default"), 0);
     EXPECT_EQ(Physics::NameToLayer("RNK-Barrier"), 8);
     EXPECT_EQ(Physics::NameToLayer("RNK-Terrain"), 9);
@@ -24,7 +24,7 @@ TEST(Layers, GameLayersHaveFixedNamesAndMasks) {
     Log::SetCapture(false);
 }
 
-TEST_F(Queries, RaysHonourLayerMasksAndTriggers) {
+TEST_F(PhysicsQueries, RaysHonourLayerMasksAndTriggers) {
     int barrier = LayerMask::NameToLayer("RNK-Barrier");
     int terrain = LayerMask::NameToLayer("RNK-Terrain");
     Box("Ground", vec3(0, -0.5f, 0), vec3(10, 1, 10), terrain);
@@ -68,7 +68,7 @@ TEST_F(Queries, RaysHonourLayerMasksAndTriggers) {
     }
 }
 
-TEST_F(Queries, RayLengthDirectionAndAllHits) {
+TEST_F(PhysicsQueries, RayLengthDirectionAndAllHits) {
     Box("Near", vec3(0, 0, 5), vec3(2));
     Box("Far", vec3(0, 0, 10), vec3(2));
     Steps(1);
@@ -88,7 +88,7 @@ TEST_F(Queries, RayLengthDirectionAndAllHits) {
     EXPECT_NEAR(all[1].distance, 9.0f, 1e-5f);
 }
 
-TEST_F(Queries, RayStartingInsideAVolumeDoesNotSeeIt) {
+TEST_F(PhysicsQueries, RayStartingInsideAVolumeDoesNotSeeIt) {
     // The runner's ground probe starts inside its own collider.
     GameObject* runner = Runner(vec3(0), false);
     Box("Ground", vec3(0, -0.5f, 0), vec3(10, 1, 10));
@@ -110,7 +110,7 @@ TEST_F(Queries, RayStartingInsideAVolumeDoesNotSeeIt) {
     EXPECT_NEAR(hit.distance, 1.0f, 1e-4f) << "the capsule is 4 long along z, caps included";
 }
 
-TEST_F(Queries, EveryRayHitsALongFloorBox) {
+TEST_F(PhysicsQueries, EveryRayHitsALongFloorBox) {
     // Bullet's own ray test misses a third of these on a floor 800 long; the track keeps its
     // tiles at 50 or less for contacts, but rays must not depend on it.
     Box("LongFloor", vec3(0, -0.5f, 0), vec3(15, 1, 800), LayerMask::NameToLayer("RNK-Terrain"));
@@ -125,7 +125,7 @@ TEST_F(Queries, EveryRayHitsALongFloorBox) {
     EXPECT_EQ(misses, 0);
 }
 
-TEST_F(Queries, RaysHitCapsulesAndSpheresOnTheirSurface) {
+TEST_F(PhysicsQueries, RaysHitCapsulesAndSpheresOnTheirSurface) {
     Sphere("Ball", vec3(0, 0, 10), 2);
     GameObject* pole = world.CreateObject("Pole");
     pole->transform()->SetPosition(vec3(5, 0, 0));
@@ -142,7 +142,7 @@ TEST_F(Queries, RaysHitCapsulesAndSpheresOnTheirSurface) {
     EXPECT_FALSE(Physics::Raycast(vec3(5, 5, 0.51f), vec3(0, -1, 0), hit)) << "just beside it";
 }
 
-TEST_F(Queries, OverlapSphereFindsCollidersInRangeOnly) {
+TEST_F(PhysicsQueries, OverlapSphereFindsCollidersInRangeOnly) {
     int barrier = LayerMask::NameToLayer("RNK-Barrier");
     Box("BoxIn", vec3(3.4f, 0, 0), vec3(1), barrier);         // near face at 2.9
     Box("BoxOut", vec3(-3.6f, 0, 0), vec3(1), barrier);       // near face at 3.1
@@ -177,7 +177,7 @@ TEST_F(Queries, OverlapSphereFindsCollidersInRangeOnly) {
     EXPECT_TRUE(reused.empty());
 }
 
-TEST_F(Queries, MovedColliderIsFoundAtItsNewPlaceAfterTheNextStep) {
+TEST_F(PhysicsQueries, MovedColliderIsFoundAtItsNewPlaceAfterTheNextStep) {
     GameObject* segment = world.CreateObject("Segment");
     GameObject* train = Box("Train", vec3(0, 1, 20), vec3(2));
     train->transform()->SetParent(segment->transform());
@@ -201,7 +201,7 @@ TEST_F(Queries, MovedColliderIsFoundAtItsNewPlaceAfterTheNextStep) {
     EXPECT_NEAR(train->GetComponent<Collider>()->bounds().center.z, -5.0f, 1e-4f);
 }
 
-TEST_F(Queries, ShrinkingTheRunnersColliderChangesWhatARayHits) {
+TEST_F(PhysicsQueries, ShrinkingTheRunnersColliderChangesWhatARayHits) {
     // The roll halves the collider's local y scale and local height.
     GameObject* runner = Runner(vec3(0), false);
     runner->GetComponent<Rigidbody>()->SetUseGravity(false);
@@ -227,7 +227,7 @@ TEST_F(Queries, ShrinkingTheRunnersColliderChangesWhatARayHits) {
     EXPECT_TRUE(Physics::Raycast(from, right, hit));
 }
 
-TEST_F(Queries, SizeCentreAndScaleChangesShowAfterTheNextStep) {
+TEST_F(PhysicsQueries, SizeCentreAndScaleChangesShowAfterTheNextStep) {
     struct Case {
         const char* what;
         void (*change)(GameObject* block);
@@ -261,7 +261,7 @@ TEST_F(Queries, SizeCentreAndScaleChangesShowAfterTheNextStep) {
     }
 }
 
-TEST_F(Queries, ShrunkColliderStillLandsTheBody) {
+TEST_F(PhysicsQueries, ShrunkColliderStillLandsTheBody) {
     // A shrunk body collider must be the one Bullet simulates, not only the one rays see.
     Box("Floor", vec3(0, -0.5f, 0), vec3(10, 1, 10));
     GameObject* runner = Runner(vec3(0, 2, 0), false);
@@ -273,7 +273,7 @@ TEST_F(Queries, ShrunkColliderStillLandsTheBody) {
     EXPECT_NEAR(col->gameObject()->GetComponent<Collider>()->bounds().min().y, 0.0f, 0.05f);
 }
 
-TEST_F(Queries, SphereCastMeetsTheFirstVolumeAlongItsPath) {
+TEST_F(PhysicsQueries, SphereCastMeetsTheFirstVolumeAlongItsPath) {
     Box("Wall", vec3(0, 0, 10), vec3(4, 4, 1));
     Box("Zone", vec3(0, 0, 5), vec3(4, 4, 1), 0, true);
     Box("Start", vec3(0, 0, 0), vec3(1));
@@ -289,7 +289,7 @@ TEST_F(Queries, SphereCastMeetsTheFirstVolumeAlongItsPath) {
     EXPECT_FALSE(Physics::SphereCast(vec3(3, 0, 0), 0.5f, vec3(0, 0, 1), hit, 50)) << "passes beside";
 }
 
-TEST_F(Queries, NoPhysicsWorldMeansNoHits) {
+TEST_F(PhysicsQueries, NoPhysicsWorldMeansNoHits) {
     World other;  // the current world has no colliders and no physics world yet
     ASSERT_EQ(PhysicsWorld::Get(other), nullptr);
     RaycastHit hit;

@@ -1,0 +1,160 @@
+#include "platform/anim/CharacterClips.h"
+
+#include <memory>
+#include <mutex>
+
+#include "platform/anim/AnimationPlayer.h"
+#include "platform/anim/ClipSets.h"
+
+namespace engine::CharacterClips {
+namespace {
+
+struct CacheEntry {
+    BodyShape shape;
+    std::vector<ClipInfo> clips;
+};
+
+const std::vector<ClipInfo>& Cached(std::vector<std::unique_ptr<CacheEntry>>& cache, std::mutex& mutex, const BodyShape& shape,
+                                    void (*build)(std::vector<ClipInfo>&, const BodyMetrics&)) {
+    std::lock_guard lock(mutex);
+    for (const auto& e : cache)
+        if (e->shape == shape) return e->clips;
+    auto entry = std::make_unique<CacheEntry>();
+    entry->shape = shape;
+    build(entry->clips, BodyMetrics::From(shape));
+    cache.push_back(std::move(entry));
+    return cache.back()->clips;
+}
+
+void BuildRunner(std::vector<ClipInfo>& out, const BodyMetrics& m) {
+    ClipSets::AddRunnerMotion(out, m);
+    ClipSets::AddRunnerRides(out, m);
+    ClipSets::AddRunnerCrashes(out, m);
+    ClipSets::AddRunnerMenu(out, m);
+}
+
+int AddAll(AnimationPlayer& player, const std::vector<ClipInfo>& clips) {
+    for (const ClipInfo& c : clips) player.AddClip(c.clip);
+    return static_cast<int>(clips.size());
+}
+
+} // namespace
+
+const std::vector<ClipInfo>& Runner(const BodyShape& shape) {
+    static std::vector<std::unique_ptr<CacheEntry>> cache;
+    static std::mutex mutex;
+    return Cached(cache, mutex, shape, &BuildRunner);
+}
+
+const std::vector<ClipInfo>& Chaser(const BodyShape& shape) {
+    static std::vector<std::unique_ptr<CacheEntry>> cache;
+    static std::mutex mutex;
+    return Cached(cache, mutex, shape, &ClipSets::AddChaser);
+}
+
+int AddRunnerClips(AnimationPlayer& player, const BodyShape& shape) { return AddAll(player, Runner(shape)); }
+int AddChaserClips(AnimationPlayer& player, const BodyShape& shape) { return AddAll(player, Chaser(shape)); }
+
+const RunnerClipNames& RunnerNames() {
+    static const RunnerClipNames n = [] {
+        RunnerClipNames r;
+        r.aniRunNormal = "runNormal";
+        r.aniRunMagnet = "runMagnet";
+        r.aniRunSkis = "runSkis";
+        r.aniRunSkisMagnet = "runSkisMagnet";
+        r.aniRunRocket = "runRocket";
+        r.aniRunRocketMagnet = "runRocketMagnet";
+        r.aniRunJumper = "runJumper";
+        r.aniRunCable = "runCable";
+        r.aniRunCableMagnet = "runCableMagnet";
+        r.aniRunBonus = "runBonus";
+        r.aniLeftNormal = "moveNormalLeft";
+        r.aniRightNormal = "moveNormalRight";
+        r.aniLeftMagnet = "moveMagnetLeft";
+        r.aniRightMagnet = "moveMagnetRight";
+        r.aniLeftRocket = "moveRocketLeft";
+        r.aniRightRocket = "moveRocketRight";
+        r.aniLeftRocketMagnet = "moveRocketMagnetLeft";
+        r.aniRightRocketMagnet = "moveRocketMagnetRight";
+        r.aniLeftSkis = "moveSkisLeft";
+        r.aniRightSkis = "moveSkisRight";
+        r.aniLeftSkisMagnet = "moveSkisMagnetLeft";
+        r.aniRightSkisMagnet = "moveSkisMagnetRight";
+        r.aniLeftSkisWall = "wallLeftSkis";
+        r.aniRightSkisWall = "wallRightSkis";
+        r.aniLeftSkisWallMagnet = "wallLeftSkisMagnet";
+        r.aniRightSkisWallMagnet = "wallRightSkisMagnet";
+        r.aniFallNormal = "fallNormal";
+        r.aniFallMagnet = "fallMagnet";
+        r.aniFallSkis = "fallSkis";
+        r.aniFallSkisMagnet = "fallSkisMagnet";
+        r.aniFallRocket = "fallRocket";
+        r.aniFallJumper = "fallJumper";
+        r.aniFallCable = "fallCable";
+        r.aniDieFront = "dieFront";
+        r.aniDieBack = "dieBack";
+        r.aniDieBackScene = "dieBackScene";
+        r.aniDieCatch = "dieCatch";
+        r.aniMoveUp = "balloonUp";
+        r.aniMoveDown = "balloonDown";
+        r.aniDriver = "balloonDriver";
+        r.aniOhNoMenu = "ohNoMenu";
+        r.aniSideLeft = "seeSideLeft";
+        r.aniSideRight = "seeSideRight";
+        r.aniCallSkis = "callSkis";
+        r.aniRespawn = "respawn";
+        r.aniJumpNormal = {"jumpNormal", "jumpNormalTuck", "jumpNormalSpin"};
+        r.aniJumpMagnet = {"jumpMagnet", "jumpMagnetTuck"};
+        r.aniJumpSkis = {"jumpSkis", "jumpSkisGrab", "jumpSkisSpin"};
+        r.aniJumpSkisMagnet = {"jumpSkisMagnet"};
+        r.aniJumpPower = {"jumpPower", "jumpPowerTwist"};
+        r.aniJumpMagnetPower = {"jumpMagnetPower"};
+        r.aniJumpSkisPower = {"jumpSkisPower", "jumpSkisPowerFlip"};
+        r.aniJumpSkisMagnetPower = {"jumpSkisMagnetPower"};
+        r.aniDownNormal = {"downNormal", "downNormalSlide"};
+        r.aniDownMagnet = {"downMagnet"};
+        r.aniDownSkis = {"downSkis"};
+        r.aniDownSkisMagnet = {"downSkisMagnet"};
+        r.aniLeftCable = {"moveCableLeft", "moveCableLeftRoll"};
+        r.aniRightCable = {"moveCableRight", "moveCableRightRoll"};
+        r.aniLeftCableMagnet = {"moveCableMagnetLeft"};
+        r.aniRightCableMagnet = {"moveCableMagnetRight"};
+        r.aniHappy = {"happyJump", "happyCheer"};
+        r.aniIdles = {"idleMenu", "idleWave", "idleLookAround", "idleStretch", "idleDance"};
+        // By character: Mira, Super Hero, Police, Pirate, Bo, Astronaut, Chemist, Doctor,
+        // Karate, Jungle, Reo.
+        r.aniIdlesSpecial = {"idleSpecialSkip",  "idleSpecialHero",  "idleSpecialSalute", "idleSpecialSpyglass",
+                             "idleDance",        "idleSpecialFloat", "idleSpecialThink",  "idleSpecialThink",
+                             "idleSpecialKarate", "idleSpecialSpyglass", "idleSpecialSkip"};
+        return r;
+    }();
+    return n;
+}
+
+const ChaserClipNames& ChaserNames() {
+    static const ChaserClipNames n{"run", "jump", "fall", "attack", "idleStart", {"stan", "stanAngry"}};
+    return n;
+}
+
+const std::vector<std::string>& RunnerStateClips() {
+    // Each state plays the clip of its own name; the state list is the runner's, in order.
+    static const std::vector<std::string> states = {
+        "", "idleMenu",
+        "runNormal", "runMagnet", "runSkis", "runSkisMagnet", "runRocket", "runRocketMagnet", "runCable", "runCableMagnet",
+        "runJumper", "runBonus",
+        "jumpNormal", "jumpPower", "jumpMagnet", "jumpMagnetPower", "jumpSkis", "jumpSkisPower", "jumpSkisMagnet",
+        "jumpSkisMagnetPower",
+        "fallNormal", "fallMagnet", "fallSkis", "fallSkisMagnet", "fallRocket", "fallCable", "fallJumper",
+        "moveNormalLeft", "moveMagnetLeft", "moveSkisLeft", "moveSkisMagnetLeft", "moveRocketLeft", "moveRocketMagnetLeft",
+        "moveCableLeft", "moveCableMagnetLeft",
+        "moveNormalRight", "moveMagnetRight", "moveSkisRight", "moveSkisMagnetRight", "moveRocketRight",
+        "moveRocketMagnetRight", "moveCableRight", "moveCableMagnetRight",
+        "downNormal", "downMagnet", "downSkis", "downSkisMagnet",
+        "callSkis", "balloonUp", "balloonDown", "balloonDriver",
+        "seeSideLeft", "seeSideRight", "wallLeftSkis", "wallRightSkis", "wallLeftSkisMagnet", "wallRightSkisMagnet",
+        "dieFront", "dieBack", "dieBackScene", "dieCatch",
+    };
+    return states;
+}
+
+} // namespace engine::CharacterClips

@@ -1,0 +1,222 @@
+#include "run/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
+#include "run/BarrierController.h"
+#include "run/HeroController.h"
+#include "run/ItemInformation.h"
+#include "run/PageHighScore.h"
+#include "run/PageMainGame.h"
+#include "run/PlainPage.h"
+#include "run/RunUi.h"
+#include "run/TerrainController.h"
+#include "run/TerrainInformation.h"
+#include "state/Modules.h"
+
+namespace {
+
+enum class Kind { Low, High, Train, Moving, Ramp };
+
+struct Ahead {
+    Kind kind;
+    int lane;
+    float nearEnd, farEnd;  // world z, the runner at 0
+    float closing;          // units per second at which it comes
+};
+
+struct LaneView {
+    float hard = 1e9f;        // seconds until a train that cannot be run over
+    float firstAny = 1e9f;    // units to the first obstacle of any kind
+    const Ahead* barrier = nullptr;  // the first fence or gantry ahead
+    int coins = 0;            // coins soon in the lane
+};
+
+std::vector<Ahead> gAhead;  // reused every frame
+
+bool KindOf(const std::string& tag, Kind& k) {
+    if (tag == "low") k = Kind::Low;
+    else if (tag == "high") k = Kind::High;
+    else if (tag == "train") k = Kind::Train;
+    else if (tag == "moving") k = Kind::Moving;
+    else if (tag == "ramp") k = Kind::Ramp;
+    else return false;
+    return true;
+}
+
+void Scan(const TerrainController& track, float speed, LaneView view[3]) {
+    gAhead.clear();
+    auto take = [&](engine::GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        Kind k;
+        if (!KindOf(o->tag, k)) return;
+        auto* ctrl = o->GetComponent<BarrierController>();
+        float len = ctrl ? ctrl->lengthBarrier : 1.0f;
+        engine::vec3 p = o->transform()->position();
+        int lane = static_cast<int>(std::lround(p.x / 5.0f));
+        if (lane < -1 || lane > 1) return;
+        float own = ctrl && ctrl->startNow && p.z - len / 2 <= Modules::rangeRunObj ? -ctrl->speedMove * 50.0f * Modules::speedGame : 0.0f;
+        gAhead.push_back({k, lane, p.z - len / 2, p.z + len / 2, speed + own});
+    };
+    for (TerrainInformation* t : track.listShowTerrain) {
+        if (!t) continue;
+        for (engine::GameObject* o : t->listDisplays) take(o);
+        for (engine::GameObject* o : t->listInsteads) take(o);
+        if (t->coinDisplays)
+            for (engine::Transform* row : t->coinDisplays->transform()->children())
+                for (engine::Transform* c : row->children()) {
+                    if (!c->gameObject()->activeInHierarchy()) continue;
+                    engine::vec3 p = c->position();
+                    int lane = static_cast<int>(std::lround(p.x / 5.0f));
+                    if (lane >= -1 && lane <= 1 && p.z > 2 && p.z < speed * 1.2f && p.y < 3) view[lane + 1].coins++;
+                }
+    }
+    for (const Ahead& a : gAhead) {
+        if (a.farEnd < -0.8f) continue;
+        LaneView& v = view[a.lane + 1];
+        v.firstAny = std::min(v.firstAny, std::max(a.nearEnd, 0.0f));
+        if (a.kind == Kind::Low || a.kind == Kind::High) {
+            if (a.nearEnd > -0.6f && (!v.barrier || a.nearEnd < v.barrier->nearEnd)) v.barrier = &a;
+            continue;
+        }
+        if (a.kind == Kind::Ramp) continue;
+        // A train with a ramp leading onto it is a way up, not a wall.
+        bool ramped = a.kind == Kind::Train && std::any_of(gAhead.begin(), gAhead.end(), [&](const Ahead& r) {
+                          return r.kind == Kind::Ramp && r.lane == a.lane && std::fabs(r.farEnd - a.nearEnd) < 1.0f && r.nearEnd > 0.5f;
+                      });
+        if (ramped) continue;
+        float t = a.closing > 0.1f ? std::max(a.nearEnd - 0.7f, 0.0f) / a.closing : (a.nearEnd < 1.0f ? 0.0f : 1e9f);
+        v.hard = std::min(v.hard, t);
+    }
+}
+
+} // namespace
+
+void AutoPlayer::Press(int key) {
+    world().input().QueueKey(static_cast<engine::Key>(key), true);
+    heldKey_ = key;
+}
+
+bool AutoPlayer::Pages() {
+    PageMainGame* page = PageMainGame::Current();
+    if (!page) return false;
+    float dt = world().time().unscaledDeltaTime;
+    // Any open plain page (popups, results, the mystery box, the pause page) is tapped on.
+    for (engine::GameObject* holder : {page->mPopUpDOB, page->mWelcomeBackPopUp, page->mMissionsPauseBox, page->containOpenBox, page->containAchievement}) {
+        if (!holder || !holder->activeInHierarchy()) continue;
+        PlainPage* p = holder->GetComponentInChildren<PlainPage>();
+        if (!p) continue;
+        pageTimer_ += dt;
+        if (pageTimer_ >= pageDelay) {
+            pageTimer_ = 0;
+            RunUi::Press(p->primaryButton);
+        }
+        return true;
+    }
+    if (page->containHighScore && page->containHighScore->activeInHierarchy()) {
+        if (auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>()) {
+            pageTimer_ += dt;
+            if (pageTimer_ >= pageDelay) {
+                pageTimer_ = 0;
+                hs->TapToContinue();
+            }
+            return true;
+        }
+    }
+    pageTimer_ = 0;
+    return false;
+}
+
+void AutoPlayer::Update() {
+    if (heldKey_ >= 0) {
+        world().input().QueueKey(static_cast<engine::Key>(heldKey_), false);
+        heldKey_ = -1;
+        return;
+    }
+    if (Pages()) return;
+    PageMainGame* page = PageMainGame::Current();
+    if (!page) return;
+    if (Modules::statusGame == StatusGame::menu) {
+        menuTimer_ += world().time().unscaledDeltaTime;
+        if (menuTimer_ >= menuDelay && !Modules::mPlayStart) {
+            menuTimer_ = 0;
+            RunUi::Press(page->buttonPlay);
+        }
+        return;
+    }
+    menuTimer_ = 0;
+    if (Modules::statusGame == StatusGame::play && world().time().timeScale > 0) Play();
+}
+
+void AutoPlayer::Play() {
+    HeroController* hero = Modules::mCurrentHeroController;
+    TerrainController* track = TerrainController::Current();
+    PageMainGame* page = PageMainGame::Current();
+    if (!hero || !track || !page) return;
+    // The guide asks for each move in turn; do what it asks.
+    if (Modules::gameGuide == "YES") {
+        static constexpr engine::Key guideKeys[] = {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down};
+        bool idle = hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown && hero->doneBackHero;
+        if (!idle) return;
+        if (Modules::stepGuide < 4) Press(static_cast<int>(guideKeys[Modules::stepGuide]));
+        else if (Modules::stepGuide == 4) {
+            page->InputButtonDown(engine::vec2(200, 300));
+            page->InputButtonUp();
+            page->InputButtonDown(engine::vec2(200, 300));
+            page->InputButtonUp();
+        } else if (Modules::stepGuide == 5) {
+            page->ButtonHeadStartClick();
+        }
+        return;
+    }
+    float speed = track->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse;
+    if (speed < 1.0f) return;
+    LaneView view[3];
+    Scan(*track, speed, view);
+    int lane = hero->numberLaneOld;
+    bool busy = !hero->doneMoveLeftRight || !hero->doneJumpHero || hero->isDown || !hero->doneBackHero || hero->checkFalling;
+    if (busy) return;
+    bool onRoof = hero->transform()->position().y > 2.0f;
+    LaneView& here = view[lane + 1];
+    // A fence or gantry in this lane: jump or roll just in time.
+    if (here.barrier && !onRoof) {
+        float d = here.barrier->nearEnd - 0.6f;
+        if (here.barrier->kind == Kind::Low && d <= speed * 0.24f) {
+            Press(static_cast<int>(engine::Key::Up));
+            return;
+        }
+        if (here.barrier->kind == Kind::High && d <= speed * 0.18f) {
+            Press(static_cast<int>(engine::Key::Down));
+            return;
+        }
+    }
+    if (onRoof) return;
+    // A lane change holds two lanes for a moment: only into a lane clear for that long.
+    auto canEnter = [&](int to) {
+        if (to < -1 || to > 1) return false;
+        const LaneView& v = view[to + 1];
+        return v.firstAny > speed * 0.32f + 1.5f && here.firstAny > speed * 0.2f && v.hard > 0.9f;
+    };
+    bool danger = here.hard < 1.0f;
+    int best = lane;
+    if (danger) {
+        float bestHard = here.hard;
+        for (int to : {lane - 1, lane + 1})
+            if (to >= -1 && to <= 1 && view[to + 1].hard > bestHard && canEnter(to)) {
+                best = to;
+                bestHard = view[to + 1].hard;
+            }
+    } else if (here.coins == 0 && here.firstAny > speed * 0.8f) {
+        for (int to : {lane - 1, lane + 1})
+            if (canEnter(to) && view[to + 1].coins >= 3 && view[to + 1].hard > 2.0f) {
+                best = to;
+                break;
+            }
+    }
+    if (best < lane) Press(static_cast<int>(engine::Key::Left));
+    else if (best > lane) Press(static_cast<int>(engine::Key::Right));
+}

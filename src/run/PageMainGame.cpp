@@ -1,0 +1,499 @@
+#include "run/PageMainGame.h"
+
+#include <cmath>
+
+#include "localisation/LanguageHandler.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/World.h"
+#include "platform/ui/PopupAnimator.h"
+#include "run/CameraController.h"
+#include "run/ChangeHeightFog.h"
+#include "run/EnemyController.h"
+#include "run/HeroController.h"
+#include "run/PageBase.h"
+#include "run/PageHighScore.h"
+#include "run/RunLabels.h"
+#include "run/RunnerFactory.h"
+#include "run/TerrainController.h"
+#include "state/GameData.h"
+#include "state/GameDataHandler.h"
+#include "state/Modules.h"
+
+namespace {
+PageMainGame* gCurrent = nullptr;
+
+void Open(engine::GameObject* popup) {
+    if (!popup) return;
+    popup->SetActive(true);
+    if (auto* page = popup->GetComponentInChildren<PageBase>()) page->CallStart();
+}
+
+std::string Text(const std::string& key) {
+    std::string t = LanguageHandler::GetCurrentLanguageText(key);
+    return t.empty() ? key : t;
+}
+} // namespace
+
+PageMainGame* PageMainGame::Current() { return gCurrent; }
+
+HeroController* PageMainGame::Hero() const { return Modules::mCurrentHeroController; }
+
+EnemyController* PageMainGame::Chaser() const { return createEnemyLeft ? createEnemyLeft->GetComponent<EnemyController>() : nullptr; }
+
+void PageMainGame::PublishReferences() {
+    Modules::containMainGame = containMainGame;
+    Modules::containHeroConstruct = containHeroConstruct;
+    Modules::containAchievement = containAchievement;
+    Modules::containShopItem = containShopItem;
+    Modules::containHighScore = containHighScore;
+    Modules::containOpenBox = containOpenBox;
+    Modules::containOffers = containOffers;
+    Modules::containAddingEffect = containAddingEffect;
+    Modules::containReward = containReward;
+    Modules::containNotEnough = containNotEnough;
+    Modules::textCoinPlay = textCoinPlay;
+    Modules::textScorePlay = textScorePlay;
+    Modules::textXPointPlay = textXPointPlay;
+    Modules::textHighScore = textHighScore;
+    Modules::containMesItems = containMesItems;
+    Modules::containButtonBuy = containButtonBuy;
+    Modules::containEffectAddPoint = containEffectAddPoint;
+    Modules::panelHighScoreNow = panelHighScoreNow;
+    Modules::panelViewEnemy = panelViewEnemy;
+    Modules::panelGameGuide = panelGameGuide;
+    Modules::panelMissions = panelMissions;
+    Modules::panelChallenge = panelChallenge;
+    Modules::panelBonus = panelBonus;
+    Modules::panelCrackGlass = panelCrackGlass;
+    Modules::panelBGEffectBonus = panelBGEffectBonus;
+    Modules::panelTextEffectBonus = panelTextEffectBonus;
+    Modules::panelTextEffectWinLose = panelTextEffectWinLose;
+    Modules::parentResultOnline = parentResultOnline;
+    Modules::parSpeedFly = parSpeedFly;
+    Modules::parReborn = parReborn;
+    Modules::parSkisCollider = parSkisCollider;
+    Modules::mesSaveMeBox = mesSaveMeBox;
+    Modules::mesNotEnoughKey = mesNotEnoughKey;
+    Modules::mWelcomeBackPopUp = mWelcomeBackPopUp;
+}
+
+void PageMainGame::Awake() {
+    gCurrent = this;
+    originSwipeDistX = minSwipeDistX;
+    originSwipeDistY = minSwipeDistY;
+    Modules::applySwipeSensitivity = [this](int offset) {
+        minSwipeDistX = originSwipeDistX + static_cast<float>(offset);
+        minSwipeDistY = originSwipeDistY + static_cast<float>(offset);
+    };
+    Modules::UpdateValueSensitivity();
+    PublishReferences();
+    HeroController::guideStepDone = [this](int step) { GuideStepDone(step); };
+    if (!makeRunner) makeRunner = BuildRunner;
+    if (!makeChaser) makeChaser = BuildChaser;
+    if (animation)
+        animation->onComplete.AddListener([this](const std::string& trigger) {
+            if (trigger == "TriPlay" && Modules::statusGame == StatusGame::menu && Modules::mPlayStart) StartMainGame();
+        });
+}
+
+void PageMainGame::OnDestroy() {
+    if (gCurrent == this) gCurrent = nullptr;
+    HeroController::guideStepDone = nullptr;
+    Modules::applySwipeSensitivity = nullptr;
+}
+
+void PageMainGame::Start() {
+    ResetGame();
+    GameData* data = GameDataHandler::Current();
+    if (data && data->mUserDOBYearSaved) {
+        if (data->mCanShowWelcomeBack) Open(mWelcomeBackPopUp);
+    } else {
+        Open(mPopUpDOB);
+    }
+    if (data) data->mCanShowWelcomeBack = true;
+    Modules::mEnteredGame = false;
+}
+
+void PageMainGame::ResetGame() {
+    engine::World& w = world();
+    w.time().timeScale = 1;
+    countdown_ = -1;
+    mesAniStart = false;
+    RunLabels::Show(parSpeedFly, false);
+    RunLabels::Show(containUIMenu, true);
+    Modules::ArrangeFooterBanner(mPanelFooterMenu);
+    RunLabels::Show(containUIPlay, false);
+    if (GameData* data = GameDataHandler::Current())
+        if (data->TargetCountRandomGift == 0) data->TargetCountRandomGift = engine::Random::Range(2, 5);
+    RunLabels::Set(textCoinPlay, "0");
+    if (!Modules::audioMenuBackgrond.empty())
+        Modules::PlayAudioClipLoop(Modules::audioMenuBackgrond[engine::Random::Range(0, static_cast<int>(Modules::audioMenuBackgrond.size()))],
+                                   gameObject());
+    if (animation) {
+        animation->SetEnabled(true);
+        animation->SetTrigger("TriReset");
+    }
+    RunLabels::Show(containMainGame, true);
+    for (engine::GameObject* c : {containHeroConstruct, containAchievement, containShopItem, containHighScore, containOpenBox, containOffers,
+                                  containAddingEffect, containReward, containNotEnough, mMissionsPauseBox, mesSaveMeBox, mesNotEnoughKey})
+        RunLabels::Show(c, false);
+    Modules::ResetGame();
+    if (gameGuideShown()) ShowGuideText(Text("SWIPE LEFT"), 0, true);
+    Modules::mMysteryBox = MysteryBox::PreRegularChestBox;
+    Modules::mPreMysteryBoxEventCollected = false;
+    Modules::mPlayStart = false;
+    if (TerrainController* track = TerrainController::Current()) track->ResetTerrain();
+    if (engine::Camera* cam = engine::Camera::Main()) {
+        if (auto* follow = cam->gameObject()->GetComponent<CameraController>()) follow->CallStart();
+        if (auto* fog = cam->gameObject()->GetComponent<ChangeHeightFog>()) {
+            fog->ResetValue();
+            fog->SetEnabled(false);
+        }
+    }
+    CreateCharacters();
+    RunLabels::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
+    RunLabels::Set(textCoinMenu, std::to_string(Modules::totalCoin));
+    CheckTapNow();
+}
+
+bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" && panelGameGuide; }
+
+void PageMainGame::CreateCharacters() {
+    engine::World& w = world();
+    int index = Modules::GetInt(Modules::codeHeroUse) - 1;
+    if (index < 0 || index >= Modules::mTotalCharacters) {
+        LOGW("Run") << "selected character " << Modules::codeHeroUse << " is unknown; showing the first";
+        index = 0;
+    }
+    // One runner and one chaser live as long as the scene: the camera and the chaser keep
+    // pointers to the runner, so it is dressed and placed again rather than made anew.
+    if (!Modules::mainCharacter && makeRunner) makeRunner(w);
+    if (HeroController* hero = Hero()) {
+        hero->transform()->SetPosition(engine::vec3(0, Modules::pointHeroTerrain, 0));
+        hero->HeroCostume(index, false);
+        hero->transform()->SetEulerAngles(mRotationCharMenu);
+        hero->mHeroNow = index;
+        hero->CancelInvoke();
+        hero->CallAniIdlesLoop();
+    }
+    if (!createEnemyLeft && makeChaser) createEnemyLeft = makeChaser(w);
+    if (createEnemyLeft) {
+        createEnemyLeft->transform()->SetPosition(pointStartEnemyLeft + engine::vec3(0, Modules::pointHeroTerrain, 0));
+        createEnemyLeft->transform()->SetEulerAngles(engine::vec3(0.0f));
+        if (EnemyController* e = Chaser()) e->CallAniMenu(e->aniIdleStart, 1);
+    }
+}
+
+void PageMainGame::CheckTapNow() {
+    if (!Modules::autoTapPlay) return;
+    Modules::autoTapPlay = false;
+    ClickPlayGame(false);
+}
+
+void PageMainGame::ClickPlayGame(bool playAudio) {
+    // One press per visit of the menu: the menu animates away and the run starts at its end.
+    if (Modules::statusGame != StatusGame::menu || Modules::mPlayStart || mesAniStart) return;
+    if (HeroController* hero = Hero()) hero->transform()->SetEulerAngles(engine::vec3(0.0f));
+    if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+    Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+    int theme = static_cast<int>(Modules::Theme());
+    static const std::string* clips[] = {&Modules::audioPlayBgBeachExb, &Modules::audioPlayBgWaterOnRoad, &Modules::audioPlayBgBeach,
+                                         &Modules::audioPlayBgVillage,  &Modules::audioPlayBgCity,        &Modules::audioPlayBgSnow};
+    Modules::mAudioCurrentTheme = *clips[theme >= 0 && theme < 6 ? theme : 0];
+    Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
+    RunLabels::Show(containUIMenu, false);
+    if (HeroController* hero = Hero()) {
+        hero->CancelInvoke();
+        if (hero->mHeroNow >= 0 && hero->mHeroNow < static_cast<int>(hero->Effect_Character.size()) && hero->Effect_Character[hero->mHeroNow])
+            hero->Effect_Character[hero->mHeroNow]->SetActive(false);
+    }
+    Modules::mPlayStart = true;
+    if (GameData* data = GameDataHandler::Current())
+        if (!data->mUIIntroCompleted && ++data->mUIIntroStep >= Modules::mUIIntroStepsTotal) data->mUIIntroCompleted = true;
+    Modules::RemovingImmediateObstacles();
+    ++runsStarted;
+    if (engine::Camera* cam = engine::Camera::Main())
+        if (auto* a = cam->gameObject()->GetComponent<engine::Animator>()) a->SetTrigger("TriPlay");
+    if (animation && animation->HasClip("TriPlay")) animation->SetTrigger("TriPlay");
+    else StartMainGame();
+}
+
+void PageMainGame::StartMainGame() {
+    if (Modules::statusGame != StatusGame::menu) return;
+    Modules::statusGame = StatusGame::start;
+    SetupCharacterStart();
+}
+
+void PageMainGame::SetupCharacterStart() {
+    Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+    HeroController* hero = Hero();
+    if (hero) {
+        pointHeroTarget = hero->transform()->position();
+        engine::vec3 mark = hero->pointShowHero ? hero->pointShowHero->transform()->position() : pointHeroTarget;
+        hero->transform()->SetPosition(engine::vec3(mark.x, Modules::pointHeroTerrain, mark.z));
+        for (engine::GameObject* o : hero->listObjectHide)
+            if (o) o->SetActive(false);
+        float len = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
+        timeAniStart = len > 0 ? len : 1.0f;
+    } else {
+        timeAniStart = 1.0f;
+    }
+    runTimeAniStart = 0;
+    mesAniStart = true;
+    if (EnemyController* e = Chaser()) {
+        e->CallAniMenu(e->aniIdleStart, 1);
+        pointEnemyLeftTarget = engine::vec3(e->pointX, createEnemyLeft->transform()->position().y, e->pointZNear);
+    }
+}
+
+void PageMainGame::SetupCharacterPlay() {
+    if (HeroController* hero = Hero()) {
+        hero->SetupShowMenu(0);
+        hero->ReStart();
+    }
+    if (EnemyController* e = Chaser()) e->ReStart(false);
+}
+
+void PageMainGame::Update() {
+    engine::World& w = world();
+    if (countdown_ >= 0) {
+        countdown_ -= w.time().unscaledDeltaTime;
+        if (countdown_ < 0) w.time().timeScale = 1;
+    }
+    if (w.time().timeScale == 0) {
+        oldSwipe.clear();
+        firstSwipe = false;
+        return;
+    }
+    if (mesAniStart) {
+        float dt = w.time().deltaTime;
+        HeroController* hero = Hero();
+        if (runTimeAniStart < timeAniStart) {
+            if (hero)
+                hero->transform()->SetPosition(engine::Mathf::MoveTowards(hero->transform()->position(), pointHeroTarget, 7.5f * dt));
+            if (createEnemyLeft)
+                createEnemyLeft->transform()->SetPosition(
+                    engine::Mathf::MoveTowards(createEnemyLeft->transform()->position(), pointEnemyLeftTarget, 7.5f * dt));
+            runTimeAniStart += dt;
+        } else {
+            mesAniStart = false;
+            if (hero) hero->transform()->SetPosition(pointHeroTarget);
+            Modules::statusGame = StatusGame::play;
+            RunLabels::Show(containUIPlay, true);
+            CreateButtonItemBuys();
+            SetupCharacterPlay();
+            Invoke("CheckAvatarEnemy", 1.0f, [] {
+                Modules::totalScoreNow = Modules::totalScore;
+                RunLabels::Show(Modules::panelHighScoreNow, true);
+            });
+            RunLabels::Show(panelMissions, false);
+            RunLabels::Show(panelChallenge, false);
+            if (Modules::gameGuide == "YES") {
+                Modules::SetAllowHoverbike(false);
+                RunLabels::Show(panelGameGuide, true);
+                ShowGuideText(Text("SWIPE LEFT"), 0, true);
+                Modules::distanceEnemy = 2;
+            } else {
+                ShowMissionsChallenge();
+            }
+        }
+    }
+    const engine::Input& in = w.input();
+    struct KeyMove {
+        engine::Key key;
+        const char* dir;
+    };
+    static constexpr KeyMove keys[] = {{engine::Key::Up, "up"}, {engine::Key::Down, "down"}, {engine::Key::Left, "left"}, {engine::Key::Right, "right"}};
+    for (const KeyMove& k : keys) {
+        if (in.GetKeyDown(k.key)) Swipe(k.dir);
+        // A key's release ends its "press", as lifting a finger does, so the next key may be
+        // buffered again.
+        if (in.GetKeyUp(k.key) && oldSwipe == k.dir) oldSwipe.clear();
+    }
+    if (in.GetKeyDown(engine::Key::Escape) || in.GetKeyDown(engine::Key::Backspace)) BackKey();
+}
+
+void PageMainGame::Swipe(const std::string& dir) {
+    bool first = oldSwipe.empty();
+    oldSwipe = dir;
+    firstSwipe = false;
+    if (HeroController* hero = Hero()) {
+        if (dir == "right") hero->MoveRight(first);
+        else if (dir == "left") hero->MoveLeft(first);
+        else if (dir == "up") hero->MoveUp(first);
+        else hero->MoveDown(first);
+    }
+    if (onMove) onMove(dir);
+}
+
+void PageMainGame::InputButtonDown(engine::vec2 position) {
+    engine::vec2 screen = world().input().ScreenSize();
+    float d = glm::length(position - oldTap);
+    if (d <= screen.x / 480.0f * 10.0f) {
+        if (HeroController* hero = Hero()) hero->UseSkis();
+        // The hoverboard is the guide's fifth step; until the runner reports it, a double tap
+        // with a board in stock completes it here.
+        if (Modules::gameGuide == "YES" && Modules::stepGuide == 4 && Modules::statusGame == StatusGame::play && Modules::totalSkis >= 1)
+            GuideStepDone(4);
+        oldTap = engine::vec2(-1000.0f);
+        if (onMove) onMove("doubletap");
+    } else {
+        oldTap = position;
+        CancelInvoke("ResetDoubleTap");
+        Invoke("ResetDoubleTap", 0.25f, [this] { ResetDoubleTap(); });
+    }
+    startPos = position;
+    firstSwipe = true;
+}
+
+void PageMainGame::InputButtonStay(engine::vec2 position) {
+    if (!firstSwipe || world().time().timeScale == 0) return;
+    engine::vec2 screen = world().input().ScreenSize();
+    float dx = std::fabs(position.x - startPos.x), dy = std::fabs(position.y - startPos.y);
+    if (dx > dy) {
+        if (dx <= minSwipeDistX * screen.x / 480.0f) return;
+        float s = position.x - startPos.x;
+        if (s > 0) Swipe("right");
+        else if (s < 0) Swipe("left");
+    } else {
+        if (dy <= minSwipeDistY * screen.y / 800.0f) return;
+        float s = position.y - startPos.y;
+        if (s > 0) Swipe("up");
+        else if (s < 0) Swipe("down");
+    }
+}
+
+void PageMainGame::InputButtonUp() {
+    firstSwipe = false;
+    oldSwipe.clear();
+}
+
+void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow) {
+    if (!panelGameGuide) return;
+    if (engine::Transform* t = panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
+    if (engine::Transform* a = panelGameGuide->transform()->Find("ArrowGuide")) {
+        a->gameObject()->SetActive(showArrow);
+        a->SetLocalEulerAngles(engine::vec3(0, 0, arrow));
+    }
+}
+
+void PageMainGame::GuideStepDone(int step) {
+    if (Modules::gameGuide != "YES" || step != Modules::stepGuide) return;
+    Modules::stepGuide = step + 1;
+    switch (step) {
+    case 0: ShowGuideText(Text("SWIPE RIGHT"), 180, true); break;
+    case 1: ShowGuideText(Text("SWIPE UP"), 270, true); break;
+    case 2: ShowGuideText(Text("SWIPE DOWN"), 90, true); break;
+    case 3:
+        ShowGuideText(Text("Double tap to") + "\n" + Text("use") + " <color=lime>" + Text("HoverboardCaps") + "</color>", 0, false);
+        break;
+    case 4:
+        if (Modules::totalHeadStart >= 1) {
+            Modules::SetAllowHoverbike(true);
+            ShowGuideText(Text("To use") + " <color=lime>" + Text("HoverbikeCaps") + "</color>\n" + Text("Tap the button with the icon"), 0, false);
+        } else {
+            FinishGuide();
+        }
+        break;
+    case 5: FinishGuide(); break;
+    default: break;
+    }
+}
+
+void PageMainGame::FinishGuide() {
+    ShowGuideText(Text("Gorgeous moves") + "\n<color=lime>" + Text("Let's GO") + "</color>", 0, false);
+    Modules::gameGuide = "NO";
+    Modules::SaveGameGuide();
+    Invoke("RemoveGuide", 1.0f, [this] {
+        RunLabels::Show(panelGameGuide, false);
+        ShowMissionsChallenge();
+    });
+}
+
+void PageMainGame::CreateButtonItemBuys() {
+    if (containButtonBuy) {
+        for (engine::Transform* c : containButtonBuy->transform()->children())
+            if (c->gameObject()->name() == "headStart") c->gameObject()->SetActive(Modules::totalHeadStart >= 1);
+    }
+    Modules::SetAllowHoverbike(false);
+}
+
+void PageMainGame::ButtonHeadStartClick() {
+    if (Modules::statusGame != StatusGame::play || !Modules::allowUseHoverbike) return;
+    if (Modules::gameGuide == "YES") {
+        if (Modules::stepGuide != 5) return;
+        GuideStepDone(5);
+    }
+}
+
+void PageMainGame::ShowMissionsChallenge() {
+    if (!Modules::dataMissionsUse.empty()) {
+        Modules::UpdateValueMissions();
+        RunLabels::Show(panelMissions, true);
+    }
+    if (!Modules::dataChallengeUse.empty()) {
+        Modules::UpdateValueChallenge();
+        RunLabels::Show(panelChallenge, true);
+        Invoke("HideChallenge", 2.0f, [this] { RunLabels::Show(panelChallenge, false); });
+    }
+}
+
+void PageMainGame::HideCarPolice() { RunLabels::Show(carPolice, false); }
+
+void PageMainGame::ButtonPauseGameClick() {
+    if (Modules::statusGame != StatusGame::play || world().time().timeScale == 0) return;
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    world().time().timeScale = 0;
+    countdown_ = -1;
+    Modules::mInPause = true;
+    Open(mMissionsPauseBox);
+}
+
+void PageMainGame::ResumeFromPause() {
+    Modules::mInPause = false;
+    Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
+    RunLabels::Show(mMissionsPauseBox, false);
+    countdown_ = 3.0f;
+}
+
+void PageMainGame::HomeFromPause() {
+    world().time().timeScale = 1;
+    Modules::mInPause = false;
+    Modules::UpdateIndexRunTerrain();
+    if (Modules::scorePlayer > Modules::totalScore) {
+        Modules::totalScore = Modules::scorePlayer;
+        Modules::SaveScore();
+    }
+    Modules::totalCoin += Modules::coinPlayer;
+    Modules::coinPlayer = 0;
+    Modules::SaveCoin();
+    GameDataHandler::SaveNow();
+    Modules::autoTapPlay = false;
+    ResetGame();
+    Modules::ResetOneRunMissionData();
+}
+
+void PageMainGame::BackKey() {
+    if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) {
+        if (auto* page = mMissionsPauseBox->GetComponentInChildren<PageBase>()) (void)page;
+        ResumeFromPause();
+        return;
+    }
+    if (Modules::statusGame == StatusGame::play && world().time().timeScale != 0) {
+        ButtonPauseGameClick();
+        return;
+    }
+    for (engine::GameObject* c : {containHighScore, containOpenBox, containAchievement}) {
+        if (!c || !c->activeInHierarchy()) continue;
+        if (auto* hs = c->GetComponentInChildren<PageHighScore>()) {
+            hs->TapToContinue();
+            return;
+        }
+        ResetGame();
+        return;
+    }
+}

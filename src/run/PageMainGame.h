@@ -1,0 +1,120 @@
+#pragma once
+// The main-game controller: one per main scene. It owns the loop menu -> start -> play -> game
+// over -> result pages -> menu: the return to the menu (the run counters, the track rebuilt at
+// the resume point, the characters made again), the press of play, the walk of runner and
+// chaser into place, the first-run guide's panel, pausing, and the recognition of swipes, taps,
+// double taps and arrow keys that drive the runner. It publishes the scene's pages and HUD into
+// the registry when it is created.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Mathf.h"
+
+namespace engine {
+class GameObject;
+class PopupAnimator;
+class World;
+}
+class HeroController;
+class EnemyController;
+class PlainPage;
+
+class PageMainGame : public engine::Component {
+public:
+    // Pages and HUD, published into the registry fields of the same names.
+    engine::GameObject *containMainGame = nullptr, *containHeroConstruct = nullptr, *containAchievement = nullptr,
+                       *containShopItem = nullptr, *containHighScore = nullptr, *containOpenBox = nullptr, *containOffers = nullptr,
+                       *containAddingEffect = nullptr, *containReward = nullptr, *containNotEnough = nullptr;
+    engine::GameObject *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr, *textHighScore = nullptr;
+    engine::GameObject *containMesItems = nullptr, *containButtonBuy = nullptr, *containEffectAddPoint = nullptr,
+                       *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr, *panelMissions = nullptr,
+                       *panelChallenge = nullptr, *panelBonus = nullptr, *panelCrackGlass = nullptr, *panelBGEffectBonus = nullptr,
+                       *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr, *parentResultOnline = nullptr;
+    engine::GameObject *parSpeedFly = nullptr, *parReborn = nullptr, *parSkisCollider = nullptr;
+    engine::GameObject *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr;
+    engine::GameObject *mWelcomeBackPopUp = nullptr, *mPopUpDOB = nullptr, *mMissionsPauseBox = nullptr;
+    // The menu and the run's HUD.
+    engine::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *mPanelFooterMenu = nullptr;
+    engine::GameObject *textBestMenu = nullptr, *textCoinMenu = nullptr, *buttonPlay = nullptr, *buttonPause = nullptr;
+    // The menu's own animation ("TriPlay" takes the menu away, "TriReset" brings it back).
+    engine::PopupAnimator* animation = nullptr;
+
+    // Start animation.
+    bool mesAniStart = false;
+    float timeAniStart = 1.0f;
+    float runTimeAniStart = 0;
+    engine::vec3 pointHeroTarget{0.0f};
+    engine::vec3 pointEnemyLeftTarget{0.0f};
+    engine::vec3 pointStartEnemyLeft{0, 0, -30};
+    engine::vec3 pointStartEnemyRight{0, 0, -30};
+    engine::GameObject* createEnemyLeft = nullptr;
+    engine::GameObject* carPolice = nullptr;
+    engine::vec3 mRotationCharMenu{0, 180, 0};
+    // How the characters are made (the runner's factories unless a test replaces them).
+    std::function<engine::GameObject*(engine::World&)> makeRunner;
+    std::function<engine::GameObject*(engine::World&)> makeChaser;
+
+    // Input.
+    std::string oldSwipe;
+    bool firstSwipe = false;
+    float minSwipeDistX = 30, minSwipeDistY = 30;
+    float originSwipeDistX = 30, originSwipeDistY = 30;
+    engine::vec2 startPos{0.0f};
+    engine::vec2 oldTap{-1000.0f, -1000.0f};
+
+    // Run counters over the controller's life, for summaries.
+    int runsStarted = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ResetGame();
+    void ClickPlayGame(bool playAudio);
+    void CheckTapNow();
+    void StartMainGame();
+    void SetupCharacterStart();
+    void SetupCharacterPlay();
+    void CreateCharacters();
+    void ButtonPauseGameClick();
+    // Leaves the pause page: a 3-2-1 countdown in real time, then play goes on.
+    void ResumeFromPause();
+    // The pause page's home button: banks the run and returns to the menu.
+    void HomeFromPause();
+    void ShowMissionsChallenge();
+    void HideCarPolice();
+    // The device's back key: pause in a run, continue on a page.
+    void BackKey();
+
+    // Touch area: press, hold (every frame while down) and release, in screen pixels.
+    void InputButtonDown(engine::vec2 position);
+    void InputButtonStay(engine::vec2 position);
+    void InputButtonUp();
+    void ResetDoubleTap() { oldTap = engine::vec2(-1000.0f); }
+
+    // A guide step completed by the runner (0 left, 1 right, 2 jump, 3 roll, 4 hoverboard, 5 head start).
+    void GuideStepDone(int step);
+    // The head start button of the run (also the guide's last step).
+    void ButtonHeadStartClick();
+
+    HeroController* Hero() const;
+    EnemyController* Chaser() const;
+    // The controller of the world, or nullptr.
+    static PageMainGame* Current();
+
+    // Called for every recognised swipe or arrow key ("left", "right", "up", "down") and double
+    // tap ("doubletap"), after the runner was told.
+    std::function<void(const std::string&)> onMove;
+
+private:
+    void Swipe(const std::string& dir);
+    void ShowGuideText(const std::string& key, float arrow, bool showArrow);
+    void FinishGuide();
+    void CreateButtonItemBuys();
+    void PublishReferences();
+    bool gameGuideShown() const;
+    float countdown_ = -1;
+};
