@@ -19,24 +19,25 @@ std::vector<int16_t> Tone(size_t frames, int channels) {
 }
 
 void BM_ResampleCoin(benchmark::State& state) {
-    // The coin clip as the device holds it: 0.4 s of 44.1 kHz stereo.
-    const auto clip = Tone(17640, 2);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::PcmResampler::Resample(clip.data(), 17640, 2, 1.07f));
+    // The coin clip as the device holds it: 0.4 s of 22.05 kHz stereo.
+    const auto clip = Tone(8820, 2);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::PcmResampler::Resample(clip.data(), 8820, 2, 1.07f));
 }
 BENCHMARK(BM_ResampleCoin);
 
 void BM_MixMusicBlockDuringCrossfade(benchmark::State& state) {
-    engine::MusicMixer mixer(2, 44100);
+    engine::MusicMixer mixer(2, 22050);
     for (const char* name : {"a", "b"}) {
         auto t = std::make_shared<engine::MusicMixer::Track>();
         t->name = name;
-        t->samples = Tone(44100 * 30, 2);
+        t->samples = Tone(22050 * 30, 2);
         mixer.Play(t, true, 1000.0f); // a fade longer than the run keeps both voices busy
     }
-    std::vector<int16_t> block(1024 * 2);
+    // One device block: 512 frames, 23 ms of sound.
+    std::vector<int16_t> block(512 * 2);
     for (auto _ : state) {
         std::fill(block.begin(), block.end(), int16_t(0));
-        mixer.Mix(block.data(), 1024);
+        mixer.Mix(block.data(), 512);
         benchmark::DoNotOptimize(block.data());
     }
 }

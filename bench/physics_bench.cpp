@@ -109,3 +109,16 @@ void BM_OverlapSphere(benchmark::State& state) {
 BENCHMARK(BM_OverlapSphere);
 
 } // namespace
+
+namespace {
+
+void BM_SphereCast(benchmark::State& state) {
+    TrackScene scene(false);
+    RaycastHit hit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.physics->SphereCast(vec3(0, 1, 0), 0.5f, vec3(0, 0, 1), &hit, 100,
+                                                           Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+}
+BENCHMARK(BM_SphereCast);
+
+} // namespace

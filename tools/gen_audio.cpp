@@ -1318,11 +1318,9 @@ Mix SongVillage() {
     auto a1 = Bars(tuneA, 6, 1, 0.8f, "village A", 0);
     auto a2 = Bars(tuneA, 6, 1, 0.8f, "village A2", 8);
     auto b = Bars(tuneB, 6, 1, 0.85f, "village B", 16);
-    const std::vector<int> dMajor = {2, 4, 6, 7, 9, 11, 1};
-    std::vector<int> sorted = dMajor;
-    std::sort(sorted.begin(), sorted.end());
+    const std::vector<int> dMajor = {1, 2, 4, 6, 7, 9, 11}; // pitch classes, ascending
     m.parts.push_back({"accordion", Inst(Accordion), Join({a1, a2, b}), 0.8f, 0.2f});
-    m.parts.push_back({"fiddle", Inst(Fiddle), Join({Diatonic(a2, sorted, -2, 0.7f), Transpose(Diatonic(b, sorted, -2, 0.65f), 12)}), 0.7f, 0.3f});
+    m.parts.push_back({"fiddle", Inst(Fiddle), Join({Diatonic(a2, dMajor, -2, 0.7f), Transpose(Diatonic(b, dMajor, -2, 0.65f), 12)}), 0.7f, 0.3f});
     m.parts.push_back({"guitar", PluckInst(0.6, 0.5, 0.05), Comp(s, {"x.xx.x"}, 52, 4, 0.45f, 0.9), 0.65f, 0.15f});
     m.parts.push_back({"harp", PluckInst(0.9, 1.2), Arp(s, {"012321"}, 62, 0.3f), 0.4f, 0.35f});
     m.parts.push_back({"bass", PluckInst(0.25, 0.9), BassLine(s, {"R-.5-.", "R-.8-."}, 38, 0.9f), 1.2f, 0.05f});
@@ -1838,7 +1836,7 @@ Buffer SfxEatBonusBox(Rng& rng) {
 }
 
 // A pea whistle: a bright tone with the ball's fast warble, blown in `blasts`.
-Buffer Whistle(Rng& rng, const std::vector<std::pair<double, double>>& blasts, double cutoff) {
+Buffer PeaWhistle(Rng& rng, const std::vector<std::pair<double, double>>& blasts, double cutoff) {
     double end = 0;
     for (auto& bl : blasts) end = std::max(end, bl.first + bl.second);
     Buffer b = Make(end + 0.1);
@@ -1861,7 +1859,7 @@ Buffer SfxDailyBonus(Rng& rng) {
     return b;
 }
 
-Buffer SfxLevelFail(Rng& rng, int variant) {
+Buffer SfxLevelFail(Rng&, int variant) {
     if (variant == 0) {
         // Muted trombone, four falling notes, the last one sagging.
         Buffer b = Make(2.6);
@@ -1888,7 +1886,6 @@ Buffer SfxLevelFail(Rng& rng, int variant) {
     const double notes[] = {69, 64, 60, 57};
     for (int i = 0; i < 4; ++i) BellNote(b, i * 0.22, notes[i], 0.8, 0.5f);
     Chord3(b, 0.66, {45, 57, 60, 64}, 0.9, PadInst(900, false), 0.7f, 17);
-    (void)rng;
     return ApplyReverbMix(b, 0.3f);
 }
 
@@ -2004,9 +2001,9 @@ std::vector<ClipDef> AllClips() {
         fx("audioShowMessage", 0.55, SfxShowMessage),
         fx("audioBonusText", 0.8, SfxBonusText),
         fx("audioEatBonusBox", 0.75, SfxEatBonusBox),
-        fx("audioPoStart", 0.6, [](Rng& r) { return Whistle(r, {{0.0, 0.22}, {0.3, 0.55}}, 7000); }),
-        fx("audioPoNear", 0.65, [](Rng& r) { return Whistle(r, {{0.0, 0.12}, {0.18, 0.14}}, 8000); }),
-        fx("audioPoFar", 0.35, [](Rng& r) { return ApplyReverbMix(Whistle(r, {{0.0, 0.45}}, 2500), 0.6f); }),
+        fx("audioPoStart", 0.6, [](Rng& r) { return PeaWhistle(r, {{0.0, 0.22}, {0.3, 0.55}}, 7000); }),
+        fx("audioPoNear", 0.65, [](Rng& r) { return PeaWhistle(r, {{0.0, 0.12}, {0.18, 0.14}}, 8000); }),
+        fx("audioPoFar", 0.35, [](Rng& r) { return ApplyReverbMix(PeaWhistle(r, {{0.0, 0.45}}, 2500), 0.6f); }),
         fx("audioDailyBonus", 0.8, SfxDailyBonus),
         fx("audioSnowFallWithRocks", 0.85, SfxSnowRocks),
         fx("audioIceFallBreak", 0.85, SfxIceBreak),

@@ -85,6 +85,10 @@ void CreatePoolTerrains::FixedUpdate() {
     if (mesStart) BuildOne();
 }
 
+void CreatePoolTerrains::OnDestroy() {
+    if (Modules::poolTerrains == gameObject()) Modules::poolTerrains = nullptr;
+}
+
 CreatePoolTerrains* CreatePoolTerrains::Current() {
     return Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
 }

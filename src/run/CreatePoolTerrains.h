@@ -56,6 +56,7 @@ public:
     void BuildAll();
 
     void FixedUpdate() override;
+    void OnDestroy() override;
 
     // The pool of the world (Modules::poolTerrains), or nullptr.
     static CreatePoolTerrains* Current();

@@ -92,6 +92,10 @@ void PageMainGame::Awake() {
     Modules::UpdateValueSensitivity();
     PublishReferences();
     HeroController::guideStepDone = [this](int step) { GuideStepDone(step); };
+    // Until the revive offer exists, a fatal crash ends the run when the offer would open.
+    HeroController::startShowMessage = [] {
+        if (Modules::statusGame == StatusGame::over && !Modules::mesSaveMeBox) Modules::HandleGameOver();
+    };
     if (!makeRunner) makeRunner = BuildRunner;
     if (!makeChaser) makeChaser = BuildChaser;
     if (animation)
@@ -103,7 +107,19 @@ void PageMainGame::Awake() {
 void PageMainGame::OnDestroy() {
     if (gCurrent == this) gCurrent = nullptr;
     HeroController::guideStepDone = nullptr;
+    HeroController::startShowMessage = nullptr;
     Modules::applySwipeSensitivity = nullptr;
+    // The scene's objects go with it; the registry must not keep pointing at them.
+    containMainGame = containHeroConstruct = containAchievement = containShopItem = containHighScore = containOpenBox = containOffers =
+        containAddingEffect = containReward = containNotEnough = nullptr;
+    textCoinPlay = textScorePlay = textXPointPlay = textHighScore = nullptr;
+    containMesItems = containButtonBuy = containEffectAddPoint = panelHighScoreNow = panelViewEnemy = panelGameGuide = panelMissions =
+        panelChallenge = panelBonus = panelCrackGlass = panelBGEffectBonus = panelTextEffectBonus = panelTextEffectWinLose =
+            parentResultOnline = nullptr;
+    parSpeedFly = parReborn = parSkisCollider = mesSaveMeBox = mesNotEnoughKey = mWelcomeBackPopUp = nullptr;
+    PublishReferences();
+    Modules::mainCharacter = nullptr;
+    Modules::mCurrentHeroController = nullptr;
 }
 
 void PageMainGame::Start() {

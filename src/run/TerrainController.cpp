@@ -37,6 +37,10 @@ TerrainController* TerrainController::Current() { return gCurrent; }
 
 void TerrainController::Awake() { gCurrent = this; }
 
+void TerrainController::OnDestroy() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
 void TerrainController::Start() {
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;

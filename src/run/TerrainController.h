@@ -76,6 +76,7 @@ public:
     static TerrainController* Current();
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void LateUpdate() override;
 

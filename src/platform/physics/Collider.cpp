@@ -21,7 +21,12 @@ Collider::~Collider() {
     if (physicsWorld_) physicsWorld_->ForgetCollider(this);
 }
 
-void Collider::SetTrigger(bool on) { isTrigger_ = on; }
+void Collider::SetTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    // At once, so a pickup made a trigger right after it was added never blocks a probe.
+    if (physicsWorld_) physicsWorld_->Rebuild(this);
+}
 
 void Collider::SetCenter(const vec3& c) {
     if (c == center_) return;

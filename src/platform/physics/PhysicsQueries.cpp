@@ -108,7 +108,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const PhysicsWorld::Impl& i, int mask, QueryTriggerInteraction t, const vec3& o, float r)
         : impl(i), layerMask(mask), triggers(t), origin(o), radius(r) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    vec3 dir{0.0f};
+    float length = 0;
+
+    // The sweep-and-prune broadphase hands every proxy to a sweep: cull by box here before
+    // Bullet runs its costly convex cast.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Volume box;
+        box.aabbMin = FromBt(proxy->m_aabbMin) - vec3(radius);
+        box.aabbMax = FromBt(proxy->m_aabbMax) + vec3(radius);
+        return box.RayHitsAabb(origin, dir, length * m_closestHitFraction);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -138,6 +148,8 @@ bool PhysicsWorld::SphereCast(const vec3& origin, float radius, const vec3& dire
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + d * length));
     SweepCallback cb(*impl_, layerMask, triggers, origin, radius);
+    cb.dir = d;
+    cb.length = length;
     impl_->dynamics->convexSweepTest(&sphere, from, to, cb, 0);
     if (!cb.collider) return false;
     if (hit) {

@@ -970,6 +970,14 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
     }
 }
 
+void PhysicsWorld::Rebuild(Collider* c) {
+    if (c->slot_ < 0 || c->physicsWorld_ != this) return;
+    ColliderEntry& e = impl_->colliders[static_cast<size_t>(c->slot_)];
+    impl_->Unbuild(e);
+    impl_->BeginMatrixPass();
+    impl_->Build(e);
+}
+
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->slot_ >= 0) return;
     Impl& im = *impl_;

@@ -87,6 +87,7 @@ private:
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
     void ForgetCollider(Collider* c);
+    void Rebuild(Collider* c);
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
 

@@ -47,16 +47,12 @@ Volume Volume::Make(const mat4& m, const ColliderShape& shape) {
     v.axes = glm::mat3(a0, a1, a2);
     v.center = vec3(m * vec4(shape.center, 1.0f));
 
-    vec3 ext(0.0f);
     switch (shape.kind) {
-    case ColliderShapeKind::Box: {
+    case ColliderShapeKind::Box:
         v.half = glm::abs(shape.size) * s * 0.5f;
-        for (int i = 0; i < 3; ++i) ext += glm::abs(v.axes[i]) * v.half[i];
         break;
-    }
     case ColliderShapeKind::Sphere:
         v.radius = std::fabs(shape.radius) * std::max(s.x, std::max(s.y, s.z));
-        ext = vec3(v.radius);
         break;
     case ColliderShapeKind::Capsule: {
         int ax = shape.direction;
@@ -66,12 +62,10 @@ Volume Volume::Make(const mat4& m, const ColliderShape& shape) {
         v.radius = std::fabs(shape.radius) * across;
         float height = std::fabs(shape.height) * s[ax];
         v.halfSegment = std::max(0.0f, height * 0.5f - v.radius);
-        ext = glm::abs(v.axes[ax]) * v.halfSegment + vec3(v.radius);
         break;
     }
     }
-    v.aabbMin = v.center - ext;
-    v.aabbMax = v.center + ext;
+    v.UpdateAabb();
     return v;
 }
 
@@ -80,21 +74,25 @@ Volume Volume::Moved(const vec3& pos, const quat& rot) const {
     glm::mat3 r = glm::mat3_cast(rot);
     v.center = pos + r * center;
     v.axes = r * axes;
+    v.UpdateAabb();
+    return v;
+}
+
+void Volume::UpdateAabb() {
     vec3 ext(0.0f);
     switch (kind) {
     case ColliderShapeKind::Box:
-        for (int i = 0; i < 3; ++i) ext += glm::abs(v.axes[i]) * half[i];
+        for (int i = 0; i < 3; ++i) ext += glm::abs(axes[i]) * half[i];
         break;
     case ColliderShapeKind::Sphere:
         ext = vec3(radius);
         break;
     case ColliderShapeKind::Capsule:
-        ext = glm::abs(v.axes[axis]) * halfSegment + vec3(radius);
+        ext = glm::abs(axes[axis]) * halfSegment + vec3(radius);
         break;
     }
-    v.aabbMin = v.center - ext;
-    v.aabbMax = v.center + ext;
-    return v;
+    aabbMin = center - ext;
+    aabbMax = center + ext;
 }
 
 bool Volume::Contains(const vec3& p) const {

@@ -23,6 +23,9 @@ struct Volume {
     // This volume carried by a rigid motion (a body's pose applied to a volume in its frame).
     Volume Moved(const vec3& pos, const quat& rot) const;
 
+    // Recomputes the world box from centre, axes and sizes.
+    void UpdateAabb();
+
     Bounds bounds() const { return Bounds((aabbMin + aabbMax) * 0.5f, aabbMax - aabbMin); }
     bool Contains(const vec3& p) const;
     vec3 ClosestPoint(const vec3& p) const;
@@ -33,7 +36,7 @@ struct Volume {
     // True when a ball touches or overlaps the volume.
     bool OverlapsSphere(const vec3& c, float r) const;
     // Quick reject of a ray segment against the world box.
-    bool RayHitsAabb(const vec3& origin, const vec3& invDir, float maxDistance) const;
+    bool RayHitsAabb(const vec3& origin, const vec3& dir, float maxDistance) const;
 
     // Capsule segment end points.
     vec3 SegmentA() const { return center - axes[axis] * halfSegment; }

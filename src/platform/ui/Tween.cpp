@@ -15,8 +15,10 @@ namespace {
 
 // Lives on every tweened object so that destroying the object ends its tweens before the
 // object's memory goes.
-class TweenLink : public Component {
+class TweenLink : public Component, public Cloneable {
 public:
+    // A copy's own tweens add their own link.
+    Component* CloneInto(GameObject&) const override { return nullptr; }
     void OnDestroy() override {
         if (UiSystem* ui = UiSystem::Find(world())) ui->tweens().ForgetTarget(gameObject());
     }
@@ -306,7 +308,9 @@ Tween Value(GameObject* owner, float from, float to, float duration, std::functi
     d.to = vec4(to);
     d.duration = std::max(0.0f, duration);
     d.onValue = std::move(onValue);
-    return UiSystem::Of(*w).tweens().Start(std::move(d));
+    Tween t = UiSystem::Of(*w).tweens().Start(std::move(d));
+    t.From(from);  // the first value is reported at once, like any From
+    return t;
 }
 
 void Cancel(GameObject* target, bool complete) {

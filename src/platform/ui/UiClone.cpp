@@ -29,13 +29,13 @@ GameObject* CopyObject(const GameObject& src, Transform* parent, UiCloneMap& map
     map.objects[&src] = dst;
     for (Component* c : src.GetComponents<Component>()) {
         if (auto* cl = dynamic_cast<const Cloneable*>(c)) {
-            Component* copy = cl->CloneInto(*dst);
-            if (copy) {
+            // A Cloneable that returns nothing is bookkeeping that the copy makes for itself.
+            if (Component* copy = cl->CloneInto(*dst)) {
                 copy->SetEnabled(c->enabled());
                 map.components[c] = copy;
                 if (auto* ccl = dynamic_cast<Cloneable*>(copy)) copies.emplace_back(ccl, copy);
-                continue;
             }
+            continue;
         }
         static std::set<std::string> warned;
         std::string type = typeid(*c).name();

@@ -50,7 +50,8 @@ TEST_F(PhysicsQueries, RaysHonourLayerMasksAndTriggers) {
          QueryTriggerInteraction::Collide, "Ground", 10},
         {"nothing", 0, QueryTriggerInteraction::Collide, nullptr, 0},
     };
-    Steps(1);
+    // No step yet: colliders are visible from the moment they are added, and the zone counts
+    // as a trigger from the moment it was made one.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;

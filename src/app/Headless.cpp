@@ -1,0 +1,303 @@
+#include "app/Headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/World.h"
+#include "run/AutoPlayer.h"
+#include "run/MainGameScene.h"
+#include "run/PageMainGame.h"
+#include "run/PlainPage.h"
+#include "run/RunStats.h"
+#include "run/RunUi.h"
+#include "run/SegmentLibrary.h"
+#include "run/TerrainController.h"
+#include "state/Modules.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct ScriptEvent {
+    double time;
+    std::string action;
+};
+
+const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back"};
+
+bool ParseNumber(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return *s && !*end && out >= 0 && out < 1e9;
+}
+
+// Reads the input script; false with a message naming the line when it is malformed.
+bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read input file '" + path + "'";
+        return false;
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string t, action, extra;
+        if (!(words >> t)) continue;
+        double seconds = 0;
+        if (!ParseNumber(t.c_str(), seconds) || !(words >> action) || (words >> extra)) {
+            error = path + ":" + std::to_string(n) + ": expected 'SECONDS ACTION'";
+            return false;
+        }
+        if (std::find_if(std::begin(kActions), std::end(kActions), [&](const char* a) { return action == a; }) == std::end(kActions)) {
+            error = path + ":" + std::to_string(n) + ": unknown action '" + action + "'";
+            return false;
+        }
+        out.push_back({seconds, action});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+const char* StatusName(StatusGame s) {
+    static const char* names[] = {"menu", "start", "play", "pause", "flyScene", "over", "bonusEffect", "stop"};
+    int i = static_cast<int>(s);
+    return i >= 0 && i < 8 ? names[i] : "?";
+}
+
+// Turns script actions into the input a player would give, at the start of a frame.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(engine::World& w) : w_(w) {}
+
+    void Apply(const std::string& action) {
+        engine::Input& in = w_.input();
+        PageMainGame* page = PageMainGame::Current();
+        if (action == "left" || action == "right" || action == "up" || action == "down") {
+            engine::Key k = action == "left" ? engine::Key::Left : action == "right" ? engine::Key::Right : action == "up" ? engine::Key::Up : engine::Key::Down;
+            in.QueueKey(k, true);
+            keyUps_.push_back(k);
+        } else if (action == "tap") {
+            Tap(0);
+        } else if (action == "doubletap") {
+            Tap(0);
+            Tap(6);
+        } else if (action == "back") {
+            in.QueueKey(engine::Key::Escape, true);
+            keyUps_.push_back(engine::Key::Escape);
+        } else if (!page) {
+            LOGW("Headless") << "'" << action << "' before the main scene is up; ignored";
+        } else if (action == "play") {
+            if (!RunUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
+        } else if (action == "pause") {
+            if (!RunUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
+        } else if (action == "resume") {
+            PlainPage* p = page->mMissionsPauseBox ? page->mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
+            if (!p || !RunUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
+        }
+    }
+
+    // Releases and delayed taps due this frame.
+    void BeginFrame() {
+        engine::Input& in = w_.input();
+        for (engine::Key k : releaseNow_) in.QueueKey(k, false);
+        releaseNow_.swap(keyUps_);
+        keyUps_.clear();
+        for (auto& t : taps_) {
+            if (t.delay-- == 0) {
+                engine::vec2 c = in.ScreenSize() * 0.5f;
+                in.QueuePointer({0, engine::PointerPhase::Began, c});
+                t.release = true;
+            } else if (t.release) {
+                in.QueuePointer({0, engine::PointerPhase::Ended, in.ScreenSize() * 0.5f});
+                t.release = false;
+                t.done = true;
+            }
+        }
+        std::erase_if(taps_, [](const PendingTap& t) { return t.done; });
+    }
+
+private:
+    struct PendingTap {
+        int delay;
+        bool release = false;
+        bool done = false;
+    };
+    void Tap(int delayFrames) { taps_.push_back({delayFrames}); }
+
+    engine::World& w_;
+    std::vector<engine::Key> keyUps_, releaseNow_;
+    std::vector<PendingTap> taps_;
+};
+
+void Usage(std::FILE* to) { std::fputs(HeadlessUsage(), to); }
+
+} // namespace
+
+const char* HeadlessUsage() {
+    return "usage: lanedash --headless [options]\n"
+           "  --seed N              seed the game's random draws\n"
+           "  --now T               start the clock at local time T (YYYY-MM-DDTHH:MM:SS)\n"
+           "  --seconds S           simulated seconds to run (default 60)\n"
+           "  --input FILE          lines 'SECONDS ACTION': play left right up down doubletap tap\n"
+           "                        pause resume back\n"
+           "  --autoplay            the built-in player plays run after run\n"
+           "  --skip-guide          mark the first-run guide as done\n"
+           "  --summary             print one JSON object with the results at the end\n"
+           "  --data-dir DIR        save folder (default: a fresh temporary folder)\n";
+}
+
+int RunHeadless(int argc, char** argv) {
+    GameAppOptions opts;
+    opts.headless = true;
+    opts.offline = true;
+    double seconds = 60;
+    std::string inputPath;
+    bool autoplay = false, skipGuide = false, summary = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") continue;
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        if (a == "--autoplay") autoplay = true;
+        else if (a == "--skip-guide") skipGuide = true;
+        else if (a == "--summary") summary = true;
+        else if (a == "--seed") {
+            const char* v = next();
+            char* end = nullptr;
+            unsigned long s = v ? std::strtoul(v, &end, 10) : 0;
+            if (!v || !*v || *end || s > 0xffffffffUL) {
+                std::fprintf(stderr, "lanedash: --seed wants a whole number\n");
+                Usage(stderr);
+                return 2;
+            }
+            opts.seed = static_cast<uint32_t>(s);
+        } else if (a == "--now") {
+            const char* v = next();
+            if (!v || !(opts.now = engine::DateTime::ParseIso(v))) {
+                std::fprintf(stderr, "lanedash: --now wants YYYY-MM-DDTHH:MM:SS\n");
+                Usage(stderr);
+                return 2;
+            }
+        } else if (a == "--seconds") {
+            const char* v = next();
+            if (!v || !ParseNumber(v, seconds)) {
+                std::fprintf(stderr, "lanedash: --seconds wants a number of seconds\n");
+                Usage(stderr);
+                return 2;
+            }
+        } else if (a == "--input") {
+            const char* v = next();
+            if (!v) {
+                std::fprintf(stderr, "lanedash: --input wants a file\n");
+                Usage(stderr);
+                return 2;
+            }
+            inputPath = v;
+        } else if (a == "--data-dir") {
+            const char* v = next();
+            if (!v || !*v) {
+                std::fprintf(stderr, "lanedash: --data-dir wants a folder\n");
+                Usage(stderr);
+                return 2;
+            }
+            opts.dataDir = v;
+        } else {
+            std::fprintf(stderr, "lanedash: unknown or incomplete option '%s'\n", a.c_str());
+            Usage(stderr);
+            return 2;
+        }
+    }
+    std::vector<ScriptEvent> script;
+    if (!inputPath.empty()) {
+        std::string error;
+        if (!ReadScript(inputPath, script, error)) {
+            std::fprintf(stderr, "lanedash: %s\n", error.c_str());
+            Usage(stderr);
+            return 2;
+        }
+    }
+    std::string tempDir;
+    if (opts.dataDir.empty()) {
+        tempDir = engine::Paths::MakeTempDir("lanedash-headless");
+        if (tempDir.empty()) {
+            std::fprintf(stderr, "lanedash: cannot make a temporary data folder\n");
+            return 1;
+        }
+        opts.dataDir = tempDir;
+    }
+
+    int frames = 0;
+    std::string result;
+    {
+        GameApp game(opts);
+        engine::World& w = game.world();
+        w.input().SetScreenSize(engine::vec2(540, 960));
+        game.Boot("StartScene");
+        // The run's scenes are these builders whatever the start scene chose before.
+        w.RegisterScene("LoadingScene", BuildLoadingScene);
+        w.RegisterScene("MainGame", BuildMainGameScene);
+        if (skipGuide) {
+            Modules::gameGuide = "NO";
+            Modules::SaveGameGuide();
+        }
+        engine::GameObject* driver = w.CreateObject("HeadlessDriver");
+        driver->DontDestroyOnLoad();
+        RunStats* stats = driver->AddComponent<RunStats>();
+        if (autoplay) driver->AddComponent<AutoPlayer>();
+
+        ScriptPlayer player(w);
+        size_t nextEvent = 0;
+        while (w.time().unscaledTime + 1e-9 < seconds) {
+            player.BeginFrame();
+            while (nextEvent < script.size() && script[nextEvent].time <= w.time().unscaledTime + 1e-9) player.Apply(script[nextEvent++].action);
+            w.Frame(kFrame);
+            ++frames;
+        }
+
+        if (summary) {
+            PageMainGame* page = PageMainGame::Current();
+            TerrainController* track = TerrainController::Current();
+            const char* theme = "BeachExhibition";
+            if (track) {
+                int t = track->SceneTheme(track->indexScenesNow);
+                theme = t >= 0 ? ThemeName(t) : "BonusRoad";
+            }
+            char buf[1536];
+            std::snprintf(buf, sizeof buf,
+                          "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
+                          "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
+                          "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
+                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld}\n",
+                          page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
+                          stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
+                          theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
+                          stats->crashes, track ? track->segmentsLaid : 0L);
+            result = buf;
+        }
+        game.Shutdown();
+    }
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    if (summary) std::fputs(result.c_str(), stdout);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The game without a window or sound, offline, at a fixed 60 Hz: the same scenes as the window,
+// driven by an input script or the built-in player, for tests, benchmarks and quick checks.
+//
+//   lanedash --headless [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--seconds S] [--input FILE]
+//                       [--autoplay] [--skip-guide] [--summary] [--data-dir DIR]
+//
+// An input file holds lines "SECONDS ACTION" (unscaled seconds since launch; "#" comments),
+// actions: play, left, right, up, down, doubletap, tap, pause, resume, back. Without
+// --data-dir the run uses a fresh temporary folder, removed at the end. The same seed, input,
+// data folder and --now give the same summary, byte for byte. Bad arguments print the usage and
+// return 2.
+#include <string>
+
+// argv[0] is the program name; "--headless" itself may be present and is skipped.
+int RunHeadless(int argc, char** argv);
+
+// The usage text.
+const char* HeadlessUsage();
