@@ -108,8 +108,8 @@ bool AutoPlayer::Pages() {
     // Any open plain page (popups, results, the mystery box, the pause page) is tapped on.
     for (engine::GameObject* holder : {page->mPopUpDOB, page->mWelcomeBackPopUp, page->mMissionsPauseBox, page->containOpenBox, page->containAchievement}) {
         if (!holder || !holder->activeInHierarchy()) continue;
-        PlainPage* p = holder->GetComponentInChildren<PlainPage>();
-        if (!p) continue;
+        PlainPage* p = holder->GetComponentInChildren<PlainPage>(true);
+        if (!p || !p->gameObject()->activeInHierarchy()) continue;
         pageTimer_ += dt;
         if (pageTimer_ >= pageDelay) {
             pageTimer_ = 0;
@@ -118,7 +118,8 @@ bool AutoPlayer::Pages() {
         return true;
     }
     if (page->containHighScore && page->containHighScore->activeInHierarchy()) {
-        if (auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>()) {
+        auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>(true);
+        if (hs && hs->gameObject()->activeInHierarchy()) {
             pageTimer_ += dt;
             if (pageTimer_ >= pageDelay) {
                 pageTimer_ = 0;

@@ -262,7 +262,7 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
         if (Modules::mNextPageOpenMysteryBox == NextPageOpenMysteryBox::ShowAchievement && page->containAchievement) {
             page->containOpenBox->SetActive(false);
             page->containAchievement->SetActive(true);
-            if (auto* p = page->containAchievement->GetComponentInChildren<PageBase>()) p->CallStart();
+            if (auto* p = page->containAchievement->GetComponentInChildren<PageBase>(true)) p->CallStart();
         } else {
             page->ResetGame();
         }

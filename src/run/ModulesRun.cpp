@@ -39,7 +39,7 @@ double Now() {
 void OpenPage(engine::GameObject* container) {
     if (!container) return;
     container->SetActive(true);
-    if (auto* page = container->GetComponentInChildren<PageBase>()) page->CallStart();
+    if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
     else LOGW("Run") << "page " << container->name() << " has no page component";
 }
 

@@ -47,7 +47,7 @@ void PageHighScore::MovePageOver() {
     auto open = [](engine::GameObject* container) {
         if (!container) return;
         container->SetActive(true);
-        if (auto* page = container->GetComponentInChildren<PageBase>()) page->CallStart();
+        if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
     };
     if (Modules::totalMysteryBox >= 1) {
         Modules::mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;

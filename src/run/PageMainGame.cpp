@@ -29,7 +29,7 @@ PageMainGame* gCurrent = nullptr;
 void Open(engine::GameObject* popup) {
     if (!popup) return;
     popup->SetActive(true);
-    if (auto* page = popup->GetComponentInChildren<PageBase>()) page->CallStart();
+    if (auto* page = popup->GetComponentInChildren<PageBase>(true)) page->CallStart();
 }
 
 std::string Text(const std::string& key) {
@@ -495,7 +495,6 @@ void PageMainGame::HomeFromPause() {
 
 void PageMainGame::BackKey() {
     if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) {
-        if (auto* page = mMissionsPauseBox->GetComponentInChildren<PageBase>()) (void)page;
         ResumeFromPause();
         return;
     }
@@ -505,7 +504,7 @@ void PageMainGame::BackKey() {
     }
     for (engine::GameObject* c : {containHighScore, containOpenBox, containAchievement}) {
         if (!c || !c->activeInHierarchy()) continue;
-        if (auto* hs = c->GetComponentInChildren<PageHighScore>()) {
+        if (auto* hs = c->GetComponentInChildren<PageHighScore>(true)) {
             hs->TapToContinue();
             return;
         }

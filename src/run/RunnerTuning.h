@@ -12,8 +12,8 @@ struct RunnerTuning {
         float moveLeftRight = 5;
         float speedMoveLeftRight = 16.7f;
         float speedMoveBack = 8;
-        float jumpNormalHeight = 5;
-        float speedJumpNormal = 12;
+        float jumpNormalHeight = 4;
+        float speedJumpNormal = 10.5f;
         float jumpPowerHeight = 7;
         float speedJumpPower = 13;
         float jumpRocketHeight = 20, speedJumpRocket = 10;
@@ -24,7 +24,7 @@ struct RunnerTuning {
         float jumpResume = 7.5f;
         float numSpeedAct = 2;
         float numSpeedAni = 3;
-        float timeFallNormal = 0.2f;
+        float timeFallNormal = 0.25f;
         float timeFallPower = 0.3f;
         float timeFallJumper = 2.0f;
         float timeFallResume = 1.3f;
@@ -38,15 +38,15 @@ struct RunnerTuning {
     struct Chaser {
         float numEditSpeed = 0.75f;
         int timeDelayFollow = 10;
-        int speedMoveNearFar = 15;
-        float pointZNear = -4.5f;
-        float pointZFar = -22;
+        int speedMoveNearFar = 9;
+        float pointZNear = -4.2f;
+        float pointZFar = -15;
         float pointX = 0;
     } chaser;
     struct Camera {
         float timeFollow = 0.25f;
-        engine::vec3 originPoint{0.0f, 8.0f, -12.0f};
-        engine::vec3 originAngle{17.0f, 0.0f, 0.0f};
+        engine::vec3 originPoint{0.0f, 9.0f, -11.0f};
+        engine::vec3 originAngle{22.0f, 0.0f, 0.0f};
         float fieldOfView = 65;
         engine::vec3 menuPoint{2.0f, 3.0f, 8.0f};
         engine::vec3 menuAngle{10.0f, 194.0f, 0.0f};

@@ -76,7 +76,7 @@ TEST(ChaserFollow, StartsNearThenDropsBackAndHidesAfterTheFarTime) {
     EXPECT_TRUE(w.chaser->IsMeshShown()) << "shown until it arrives";
     float t = w.FramesUntil([&] { return !w.chaser->mesMoveNearFar; }, 5.0f);
     float distance = w.chaser->pointZNear - w.chaser->pointZFar;
-    EXPECT_NEAR(t, distance / (0.78f * 15.0f), 0.1f);
+    EXPECT_NEAR(t, distance / (0.78f * static_cast<float>(w.chaser->speedMoveNearFar)), 0.1f);
     EXPECT_FLOAT_EQ(w.ChaserZ(), w.chaser->pointZFar);
     EXPECT_FALSE(w.chaser->IsMeshShown());
 }

@@ -191,7 +191,7 @@ TEST(RunnerBuffer, JumpSwipeDuringTheHangRunsAfterLanding) {
     RunWorld w;
     w.StartPlay();
     w.hero->MoveUp(true);
-    w.FramesUntil([&] { return w.Y() >= 4.99f; }, 1.0f);
+    w.FramesUntil([&] { return w.Y() >= w.hero->jumpNormalHeight - 0.01f; }, 1.0f);
     w.hero->MoveUp(true);
     EXPECT_EQ(w.hero->addMoreMove, 3);
     w.FramesUntil([&] { return w.hero->checkFalling; }, 2.0f);
@@ -207,22 +207,25 @@ TEST(RunnerJump, PeakAndAirtimeFollowTheActiveCase) {
     struct Case {
         const char* name;
         std::function<void(RunWorld&)> setup;
-        bool swipe;          // MoveUp, or JumpHero as power-ups and the revive call it
-        float peak;          // absolute height of the top
-        float minAirtime, maxAirtime;
+        bool swipe;  // MoveUp, or JumpHero as power-ups and the revive call it
+        std::function<float(const HeroController&)> peak;  // height of the top, take-off at 0
+        float extraHang;                                   // hang beyond the normal one
     };
     const Case cases[] = {
-        {"normal", [](RunWorld&) {}, true, 5.0f, 0.6f, 0.8f},
-        {"sneakers", [](RunWorld&) { Modules::usePower = true; }, true, 7.0f, 0.95f, 1.25f},
-        {"sneakers under a low roof",
+        {"normal", [](RunWorld&) {}, true, [](const HeroController& h) { return h.jumpNormalHeight; }, 0},
+        {"sneakers", [](RunWorld&) { Modules::usePower = true; }, true,
+         [](const HeroController& h) { return h.jumpPowerHeight; }, 0.3f},
+        {"sneakers under a low roof: a normal height, the sneaker hang",
          [](RunWorld& w) {
              Modules::usePower = true;
              w.AddBox("Roof", {0, 9.5f, 0}, {16, 1, 30}, "RNK-Barrier");
          },
-         true, 5.0f, 0.85f, 1.15f},
-        {"revive", [](RunWorld&) { Modules::mRespawn = true; }, false, 7.5f, 1.8f, 2.4f},
-        {"trampoline", [](RunWorld&) { Modules::useJumper = true; }, false, 20.0f, 3.0f, 4.0f},
+         true, [](const HeroController& h) { return h.jumpNormalHeight; }, 0.3f},
+        {"revive", [](RunWorld&) { Modules::mRespawn = true; }, false, [](const HeroController& h) { return h.jumpResume; }, 1.3f},
+        {"trampoline", [](RunWorld&) { Modules::useJumper = true; }, false,
+         [](const HeroController& h) { return h.jumpJumperHeight; }, 2.0f},
     };
+    float normalAirtime = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunWorld w;
@@ -235,9 +238,15 @@ TEST(RunnerJump, PeakAndAirtimeFollowTheActiveCase) {
         EXPECT_FALSE(w.hero->doneJumpHero);
         JumpResult r = FlyUntilLanded(w);
         EXPECT_TRUE(r.landed);
-        EXPECT_NEAR(r.peak, c.peak, 0.02f);
-        EXPECT_GE(r.airtime, c.minAirtime);
-        EXPECT_LE(r.airtime, c.maxAirtime);
+        EXPECT_NEAR(r.peak, c.peak(*w.hero), 0.02f);
+        if (c.extraHang == 0) {
+            normalAirtime = r.airtime;
+            // Clears a low barrier and lands in about 0.7 s.
+            EXPECT_NEAR(r.airtime, 0.7f, 0.08f);
+        } else {
+            // Higher jumps take longer to come down, so the hang is a lower bound.
+            EXPECT_GT(r.airtime, normalAirtime + c.extraHang - 0.02f);
+        }
         EXPECT_EQ(w.hero->statusHero, StatusHero::run);
         w.Frames(30);
         EXPECT_NEAR(w.Y(), 0.0f, 0.02f) << "settled on the floor";

@@ -55,7 +55,7 @@ struct Face {
 void BuildHead(Mesh& m, const Costume& c, const BodyMetrics& bm) {
     const float H = c.shape.headSize;
     const float R = bm.headRadius;
-    Face f{vec3(0, 0.2f * H, 0.01f), vec3(R, 0.95f * R, 0.93f * R)};
+    Face f{vec3(0, 0.9f * R, 0.01f), vec3(R, 0.95f * R, 0.93f * R)};
     const vec3 ctr = f.centre;
     const vec4 dark = Rgb(0.12f, 0.09f, 0.12f);
     const vec4 white = Rgb(1, 1, 1);
@@ -63,20 +63,18 @@ void BuildHead(Mesh& m, const Costume& c, const BodyMetrics& bm) {
     Ellipsoid(m, ctr, f.radii * 2.0f, c.skin);
     for (float s : {-1.0f, 1.0f}) {
         Ellipsoid(m, ctr + vec3(s * 0.97f * R, -0.01f, -0.01f), vec3(0.05f, 0.08f, 0.05f) * H, c.skin);
-        float ex = s * 0.082f * H, ey = ctr.y - 0.004f;
-        Ellipsoid(m, {ex, ey, f.FrontZ(ex, ey) - 0.007f}, vec3(0.052f, 0.078f, 0.03f) * H, dark);
-        Ellipsoid(m, {ex + 0.013f * H, ey + 0.018f * H, f.FrontZ(ex, ey) + 0.006f}, vec3(0.022f) * H, white);
-        float bx = s * 0.085f * H, by = ctr.y + 0.075f * H;
-        Box(m, {bx, by, f.FrontZ(bx, by) + 0.002f}, vec3(0.055f, 0.013f, 0.012f) * H, Shade(c.hair, 0.85f), {0, 0, s * -8.0f});
-        float cx = s * 0.135f * H, cy = ctr.y - 0.055f * H;
-        Ellipsoid(m, {cx, cy, f.FrontZ(cx, cy) - 0.006f}, vec3(0.055f, 0.03f, 0.016f) * H, Rgb(1.0f, 0.58f, 0.58f));
+        float ex = s * 0.095f * H, ey = ctr.y - 0.01f * H;
+        Ellipsoid(m, {ex, ey, f.FrontZ(ex, ey) - 0.008f}, vec3(0.066f, 0.098f, 0.035f) * H, dark);
+        Ellipsoid(m, {ex + 0.016f * H, ey + 0.024f * H, f.FrontZ(ex, ey) + 0.007f}, vec3(0.028f) * H, white);
+        float cx = s * 0.16f * H, cy = ctr.y - 0.07f * H;
+        Ellipsoid(m, {cx, cy, f.FrontZ(cx, cy) - 0.006f}, vec3(0.065f, 0.036f, 0.018f) * H, Rgb(1.0f, 0.58f, 0.58f));
     }
-    float ny = ctr.y - 0.03f * H;
+    float ny = ctr.y - 0.045f * H;
     Ellipsoid(m, {0, ny, f.FrontZ(0, ny) + 0.004f}, vec3(0.034f) * H, Shade(c.skin, 0.93f));
-    float my = ctr.y - 0.095f * H;
-    Ellipsoid(m, {0, my, f.FrontZ(0, my) - 0.004f}, vec3(0.06f, 0.02f, 0.016f) * H, Rgb(0.5f, 0.17f, 0.17f));
+    float my = ctr.y - 0.115f * H;
+    Ellipsoid(m, {0, my, f.FrontZ(0, my) - 0.004f}, vec3(0.07f, 0.026f, 0.016f) * H, Rgb(0.55f, 0.18f, 0.2f));
     if (c.moustache) {
-        float y = ctr.y - 0.064f * H;
+        float y = ctr.y - 0.08f * H;
         Ellipsoid(m, {0, y, f.FrontZ(0, y) + 0.004f}, vec3(0.16f, 0.045f, 0.04f) * H, Shade(c.hair, 0.8f));
     }
 
@@ -85,11 +83,11 @@ void BuildHead(Mesh& m, const Costume& c, const BodyMetrics& bm) {
         float shell = c.hairStyle == HairStyle::Buzz ? 1.02f : 1.07f;
         Ellipsoid(m, ctr + vec3(0, 0.03f * H, -0.05f * H), vec3(2 * shell * R, 1.96f * shell * R, 2.0f * shell * R), c.hair);
         if (c.hairStyle != HairStyle::Buzz)
-            Ellipsoid(m, ctr + vec3(0.0f, 0.6f * R, 0.5f * R), vec3(1.7f * R, 0.55f * R, 0.75f * R), c.hair, {-18, 0, 0});
+            Ellipsoid(m, ctr + vec3(0.0f, 0.62f * R, 0.42f * R), vec3(1.8f * R, 0.62f * R, 0.95f * R), c.hair, {-26, 0, 0});
         switch (c.hairStyle) {
         case HairStyle::Ponytail:
-            Ellipsoid(m, ctr + vec3(0, 0.0f, -1.2f * R), vec3(0.14f, 0.36f, 0.14f) * H, c.hair, {28, 0, 0});
-            Ellipsoid(m, ctr + vec3(0, 0.14f * H, -1.02f * R), vec3(0.075f) * H, c.accent);
+            Ellipsoid(m, ctr + vec3(0, -0.5f * R, -1.12f * R), vec3(0.16f, 0.44f, 0.16f) * H, c.hair, {18, 0, 0});
+            Ellipsoid(m, ctr + vec3(0, 0.02f * H, -1.1f * R), vec3(0.1f) * H, c.accent);
             break;
         case HairStyle::Bun:
             Ellipsoid(m, ctr + vec3(0, 0.92f * R, -0.5f * R), vec3(0.17f) * H, c.hair);
@@ -162,9 +160,9 @@ void BuildHead(Mesh& m, const Costume& c, const BodyMetrics& bm) {
     if (c.glasses) {
         vec4 frame = Rgb(0.15f, 0.15f, 0.2f);
         for (float s : {-1.0f, 1.0f}) {
-            float ex = s * 0.082f * H, ey = ctr.y - 0.004f;
-            float z = f.FrontZ(ex, ey) + 0.012f;
-            float w = 0.125f * H, h = 0.105f * H, t = 0.014f * H;
+            float ex = s * 0.095f * H, ey = ctr.y - 0.01f * H;
+            float z = f.FrontZ(ex, ey) + 0.014f;
+            float w = 0.14f * H, h = 0.12f * H, t = 0.016f * H;
             Box(m, {ex, ey + h / 2, z}, {w, t, t}, frame);
             Box(m, {ex, ey - h / 2, z}, {w, t, t}, frame);
             Box(m, {ex - w / 2, ey, z}, {t, h, t}, frame);
@@ -182,13 +180,14 @@ BodyMetrics BodyMetrics::From(const BodyShape& s) {
     float L = std::max(s.legLength, 0.3f), B = std::max(s.build, 0.3f), H = std::max(s.headSize, 0.3f);
     m.girth = B;
     m.belly = Mathf::Clamp01(s.belly);
-    m.thigh = 0.38f * L;
-    m.shin = 0.36f * L;
+    m.thigh = 0.33f * L;
+    m.shin = 0.31f * L;
     m.hipY = m.ankle + m.thigh + m.shin;
     m.hipHalfWidth = 0.09f * B;
     m.shoulderX = 0.19f * s.shoulderWidth * (0.8f + 0.2f * B);
-    m.headRadius = 0.22f * H;
-    float top = m.hipY + 0.04f + m.spine + m.chest + m.neckBase + m.neck + 0.2f * H + 0.95f * m.headRadius + 0.05f * H;
+    m.headRadius = 0.265f * H;
+    m.neckBase = 0.2f;
+    float top = m.hipY + 0.04f + m.spine + m.chest + m.neckBase + m.neck + 0.9f * m.headRadius + 0.95f * m.headRadius + 0.05f * H;
     m.scale = std::max(s.height, 0.1f) / top;
     return m;
 }
@@ -321,12 +320,12 @@ void CharacterBody::BuildParts() {
     }
     {
         auto p = mesh(kSpine);
-        Ellipsoid(*p, {0, 0.07f, 0.03f * m.belly}, {0.29f * B + 0.12f * m.belly, 0.25f, 0.21f * B + 0.16f * m.belly}, c.shirt);
+        Ellipsoid(*p, {0, 0.07f, 0.03f * m.belly}, {0.3f * B + 0.12f * m.belly, 0.26f, 0.21f * B + 0.16f * m.belly}, c.shirt);
     }
     {
         auto p = mesh(kChest);
         float w = std::max(0.34f * B, m.shoulderX * 2.0f);
-        Ellipsoid(*p, {0, 0.1f, 0}, {w, 0.32f, 0.24f * B}, c.shirt);
+        Ellipsoid(*p, {0, 0.09f, 0}, {w, 0.34f, 0.25f * B}, c.shirt);
         if (m.belly > 0) Ellipsoid(*p, {0, -0.04f, 0.05f * m.belly}, {0.3f * B, 0.24f, 0.22f * B}, c.shirt);
         float front = 0.12f * B;
         if (c.badge) Ellipsoid(*p, {0.085f, 0.14f, front}, {0.05f, 0.06f, 0.025f}, Rgb(1.0f, 0.82f, 0.25f));
@@ -356,38 +355,38 @@ void CharacterBody::BuildParts() {
         std::string side = s < 0 ? ".L" : ".R";
         {
             auto p = mesh("UpperArm" + side);
-            Ellipsoid(*p, {0, -0.01f, 0}, vec3(0.15f * B), c.shirt);
-            Limb(*p, {0, -0.01f, 0}, 0.06f * B, m.upperArm - 0.01f, c.shirt);
+            Ellipsoid(*p, {0, -0.01f, 0}, vec3(0.16f * B), c.shirt);
+            Limb(*p, {0, -0.01f, 0}, 0.07f * B, m.upperArm - 0.01f, c.shirt);
         }
         {
             auto p = mesh("LowerArm" + side);
-            Limb(*p, {0, 0, 0}, 0.052f * B, m.lowerArm - 0.03f, c.longSleeves ? c.shirt : c.skin);
+            Limb(*p, {0, 0, 0}, 0.06f * B, m.lowerArm - 0.03f, c.longSleeves ? c.shirt : c.skin);
         }
         {
             auto p = mesh("Hand" + side);
             vec4 hand = c.gloves ? c.accent : c.skin;
             float g = std::sqrt(B);
-            Ellipsoid(*p, {0, -0.045f, 0.005f}, vec3(0.11f, 0.13f, 0.1f) * g, hand);
-            Ellipsoid(*p, {-s * 0.04f * g, -0.02f, 0.04f * g}, vec3(0.05f) * g, hand);
+            Ellipsoid(*p, {0, -0.05f, 0.005f}, vec3(0.13f, 0.15f, 0.12f) * g, hand);
+            Ellipsoid(*p, {-s * 0.05f * g, -0.025f, 0.045f * g}, vec3(0.06f) * g, hand);
         }
         {
             auto p = mesh("UpperLeg" + side);
-            Limb(*p, {0, 0, 0}, 0.085f * B, m.thigh, c.pants);
+            Limb(*p, {0, 0, 0}, 0.1f * B, m.thigh, c.pants);
         }
         {
             auto p = mesh("LowerLeg" + side);
             if (c.shorts) {
-                Limb(*p, {0, 0, 0}, 0.062f * B, m.shin - 0.02f, c.skin);
+                Limb(*p, {0, 0, 0}, 0.075f * B, m.shin - 0.02f, c.skin);
                 Ellipsoid(*p, {0, -m.shin + 0.06f, 0}, {0.14f * B, 0.07f, 0.14f * B}, Rgb(0.97f, 0.97f, 0.97f));
             } else {
-                Limb(*p, {0, 0, 0}, 0.07f * B, m.shin - 0.02f, c.pants);
+                Limb(*p, {0, 0, 0}, 0.085f * B, m.shin - 0.02f, c.pants);
             }
         }
         {
             auto p = mesh("Foot" + side);
             float g = 0.85f + 0.15f * B;
-            Ellipsoid(*p, {0, -0.03f, 0.055f}, vec3(0.155f, 0.13f, 0.3f) * g, c.shoes);
-            Box(*p, {0, -0.075f, 0.055f}, vec3(0.15f * g, 0.035f, 0.28f * g), c.soles);
+            Ellipsoid(*p, {0, -0.028f, 0.06f}, vec3(0.18f, 0.15f, 0.33f) * g, c.shoes);
+            Ellipsoid(*p, {0, -0.072f, 0.06f}, vec3(0.175f * g, 0.05f, 0.33f * g), c.soles);
         }
     }
     // Bones with nothing to wear this time (no backpack, say) draw nothing.

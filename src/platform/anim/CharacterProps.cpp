@@ -48,11 +48,14 @@ MeshPtr Build(CharacterProp prop, const BodyMetrics* metrics, vec4 tint) {
     case CharacterProp::Board: {
         float deck = CharacterPoses::kBoardDeck;
         // A rounded deck with a glowing underside: it hovers, it does not roll.
-        Ball(*m, {0, deck - 0.035f, 0}, {0.5f, 0.07f, 1.45f}, tint);
-        Ball(*m, {0, deck - 0.005f, 0}, {0.42f, 0.02f, 1.3f}, Rgb(0.15f, 0.15f, 0.2f));
-        Ball(*m, {0, deck - 0.08f, 0.45f}, {0.3f, 0.05f, 0.3f}, Rgb(0.7f, 1.0f, 1.0f));
-        Ball(*m, {0, deck - 0.08f, -0.45f}, {0.3f, 0.05f, 0.3f}, Rgb(0.7f, 1.0f, 1.0f));
-        Block(*m, {0, deck - 0.02f, -0.72f}, {0.02f, 0.14f, 0.12f}, tint, {30, 0, 0});
+        Ball(*m, {0, deck - 0.05f, 0}, {0.66f, 0.1f, 1.6f}, tint);
+        Ball(*m, {0, deck - 0.005f, 0}, {0.56f, 0.025f, 1.42f}, Rgb(0.15f, 0.15f, 0.2f));
+        Ball(*m, {0, deck - 0.06f, 0}, {0.7f, 0.05f, 1.64f}, Rgb(1.0f, 1.0f, 1.0f));
+        for (float z : {0.5f, -0.5f}) {
+            Ball(*m, {0, deck - 0.11f, z}, {0.34f, 0.06f, 0.34f}, Rgb(0.55f, 1.0f, 1.0f));
+            Ball(*m, {0, deck - 0.13f, z}, {0.2f, 0.04f, 0.2f}, Rgb(1.0f, 1.0f, 1.0f));
+        }
+        Block(*m, {0, deck - 0.02f, -0.78f}, {0.03f, 0.18f, 0.14f}, tint, {30, 0, 0});
         break;
     }
     case CharacterProp::Jetpack: {

@@ -292,6 +292,20 @@ void AddRunnerMotion(std::vector<ClipInfo>& out, const BodyMetrics& m) {
     Put(out, Bake("moveCableLeftRoll", 1.0f, once, barrel(true)), 2.25f);
     Put(out, Bake("moveCableRightRoll", 1.0f, once, barrel(false)), 2.25f);
 
+    // A look over the shoulder after bouncing off a side, still running (two strides at 3).
+    auto lookBack = [&m](bool left) -> PoseFn {
+        return [&m, left](float t) {
+            float w = Smooth(Span(t, 0.1f, 0.6f)) * (1 - Smooth(Span(t, 1.7f, 2.3f)));
+            Pose d;
+            d.R("Spine", 0, -12 * w).R("Chest", -4 * w, -34 * w).R("Neck", 0, -18 * w).R("Head", -6 * w, -46 * w, 6 * w);
+            d.R("UpperArm.L", 0, 0, -10 * w);
+            if (!left) d = Mirror(d);
+            return Layer(Run(m, t / 1.2f), d);
+        };
+    };
+    Put(out, Bake("seeSideLeft", 2.4f, once, lookBack(true)), 3.0f);
+    Put(out, Bake("seeSideRight", 2.4f, once, lookBack(false)), 3.0f);
+
     // Rolls play once at 3: about 0.7 s under the barrier.
     Put(out, Bake("downNormal", 2.1f, once, RollForward(m)), 3.0f);
     Put(out, Bake("downNormalSlide", 2.1f, once, Slide(m, false)), 3.0f);

@@ -1,6 +1,7 @@
 // The queries of PhysicsWorld. Rays and overlaps are exact tests against each collider's world
 // volume, so they do not suffer Bullet's float trouble with long boxes (a 800-unit floor box
-// misses a third of Bullet's ray tests). Sphere casts go through Bullet's sweep.
+// misses a third of Bullet's ray tests). Sphere casts use Bullet's convex cast on the
+// candidates the boxes leave.
 #include <algorithm>
 #include <cmath>
 
@@ -108,18 +109,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const PhysicsWorld::Impl& i, int mask, QueryTriggerInteraction t, const vec3& o, float r)
         : impl(i), layerMask(mask), triggers(t), origin(o), radius(r) {}
 
-    vec3 dir{0.0f};
-    float length = 0;
-
-    // The sweep-and-prune broadphase hands every proxy to a sweep: cull by box here before
-    // Bullet runs its costly convex cast.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Volume box;
-        box.aabbMin = FromBt(proxy->m_aabbMin) - vec3(radius);
-        box.aabbMax = FromBt(proxy->m_aabbMax) + vec3(radius);
-        return box.RayHitsAabb(origin, dir, length * m_closestHitFraction);
-    }
-
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = impl.ColliderAt(r.m_hitCollisionObject, child);
@@ -143,14 +132,47 @@ bool PhysicsWorld::SphereCast(const vec3& origin, float radius, const vec3& dire
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) const {
     vec3 d;
     if (!UnitDirection(direction, d) || !(maxDistance >= 0) || !(radius > 0)) return false;
+    const Impl& im = *impl_;
     float length = std::min(maxDistance, kLongestSweep);
+
+    // Candidates by where the swept ball first reaches their box, nearest first, so the
+    // costly convex casts stop as soon as a nearer hit is known.
+    auto& candidates = im.sweepCandidates;
+    candidates.clear();
+    auto consider = [&](const btCollisionObject* o, const vec3& lo, const vec3& hi) {
+        Volume box;
+        box.aabbMin = lo - vec3(radius);
+        box.aabbMax = hi + vec3(radius);
+        float entry;
+        if (box.RayHitsAabb(origin, d, length, &entry)) candidates.push_back({entry, o});
+    };
+    // A volume the ball starts in is never reported, and Bullet's cast out of an overlap (EPA)
+    // is the slowest case of all: leave such volumes out up front.
+    for (const ColliderEntry& e : im.colliders)
+        if (e.object && Wanted(e, layerMask, triggers) && !e.volume.OverlapsSphere(origin, radius))
+            consider(e.object.get(), e.volume.aabbMin, e.volume.aabbMax);
+    for (const BodyEntry& b : im.bodies) {
+        if (b.compound->getNumChildShapes() == 0) continue;
+        bool anyOutside = false;
+        for (const ColliderEntry& e : im.colliders)
+            if (e.inCompound && e.body == Impl::BodySlotOf(b.rb) && !e.volume.OverlapsSphere(origin, radius)) anyOutside = true;
+        if (!anyOutside) continue;
+        btVector3 lo, hi;
+        b.compound->getAabb(b.body->getWorldTransform(), lo, hi);
+        consider(b.body.get(), FromBt(lo), FromBt(hi));
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Impl::SweepCandidate& a, const Impl::SweepCandidate& b) { return a.entry < b.entry; });
+
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + d * length));
-    SweepCallback cb(*impl_, layerMask, triggers, origin, radius);
-    cb.dir = d;
-    cb.length = length;
-    impl_->dynamics->convexSweepTest(&sphere, from, to, cb, 0);
+    SweepCallback cb(im, layerMask, triggers, origin, radius);
+    for (const auto& c : candidates) {
+        if (cb.collider && c.entry > cb.m_closestHitFraction * length) break;
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(c.object),
+                                            c.object->getCollisionShape(), c.object->getWorldTransform(), cb, 0);
+    }
     if (!cb.collider) return false;
     if (hit) {
         hit->collider = cb.collider;

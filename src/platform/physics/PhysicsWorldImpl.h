@@ -7,6 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -134,6 +136,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> points;  // contact points of pending events, seen from pair.a
     bool delivering = false;
 
+    struct SweepCandidate {
+        float entry;
+        const btCollisionObject* object;
+    };
+    mutable std::vector<SweepCandidate> sweepCandidates;
+
     // World matrices of the colliders' ancestors during one sync pass: a segment's pieces share
     // their parent's matrix instead of each walking the hierarchy.
     struct MatrixSlot {
@@ -153,6 +161,7 @@ struct PhysicsWorld::Impl {
     uint32_t LayerBitsOf(const btCollisionObject* o) const;
     Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
     static int SlotOf(const Collider* c) { return c->slot_; }
+    static int BodySlotOf(const Rigidbody* rb) { return rb->slot_; }
 
     Rigidbody* FindBody(Collider* c) const;
     bool HasRoom(const Component* who) const;
@@ -177,6 +186,33 @@ struct PhysicsWorld::Impl {
     void ResolveAttachments();
     btTransform BodyPose(const BodyEntry& b) const;
 };
+
+// The sweep-and-prune broadphase has a fixed number of handles.
+constexpr unsigned kMaxProxies = 16384;
+// Objects beyond this distance from the origin share the broadphase's edge cells.
+constexpr float kWorldExtent = 5000.0f;
+constexpr size_t kMatrixCacheSize = 1024;  // a power of two
+
+// This engine's bodies never fall asleep on their own, only when told to (Rigidbody::Sleep).
+inline void WakeBody(btRigidBody* body) {
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    body->setDeactivationTime(0);
+}
+
+inline btVector3 LinearFactor(RigidbodyConstraints c) {
+    return btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                     HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                     HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+}
+
+inline btVector3 AngularFactor(RigidbodyConstraints c) {
+    return btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+}
+
+// Drag as a per-second decay: Bullet's damping d keeps (1 - d) of the velocity per second.
+inline float DragToDamping(float drag) { return 1.0f - std::exp(-std::max(0.0f, drag)); }
 
 inline btVector3 ToBt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline vec3 FromBt(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }

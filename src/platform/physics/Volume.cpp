@@ -157,7 +157,7 @@ bool Volume::OverlapsSphere(const vec3& c, float r) const {
     return false;
 }
 
-bool Volume::RayHitsAabb(const vec3& o, const vec3& d, float maxDistance) const {
+bool Volume::RayHitsAabb(const vec3& o, const vec3& d, float maxDistance, float* entry) const {
     float tmin = 0, tmax = maxDistance;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(d[i]) < kTiny) {
@@ -171,6 +171,7 @@ bool Volume::RayHitsAabb(const vec3& o, const vec3& d, float maxDistance) const 
         tmax = std::min(tmax, t2);
         if (tmin > tmax) return false;
     }
+    if (entry) *entry = tmin;
     return true;
 }
 

@@ -35,8 +35,9 @@ struct Volume {
     bool Raycast(const vec3& origin, const vec3& dir, float maxDistance, float& distance, vec3& normal) const;
     // True when a ball touches or overlaps the volume.
     bool OverlapsSphere(const vec3& c, float r) const;
-    // Quick reject of a ray segment against the world box.
-    bool RayHitsAabb(const vec3& origin, const vec3& dir, float maxDistance) const;
+    // Quick reject of a ray segment against the world box; `entry` gets the distance at which
+    // the ray enters it (0 from inside).
+    bool RayHitsAabb(const vec3& origin, const vec3& dir, float maxDistance, float* entry = nullptr) const;
 
     // Capsule segment end points.
     vec3 SegmentA() const { return center - axes[axis] * halfSegment; }

@@ -65,6 +65,14 @@ void PopupAnimator::OnEnable() {
 }
 
 void PopupAnimator::OnDisable() {
+    if (gameObject()->IsDestroyed()) {
+        // Going away: stop without completing, listeners may already be gone.
+        for (Tween& t : tweens_) t.Cancel(false);
+        tweens_.clear();
+        running_ = 0;
+        runningClip_ = nullptr;
+        return;
+    }
     // Hidden mid-clip (its page closed around it): settle at the end so the next show starts
     // clean. The close clip's own hide lands here too, after it has completed.
     if (running_ > 0) FinishNow();

@@ -1,5 +1,7 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -40,16 +42,20 @@ void Selectable::ApplyLook(float t) {
     float wantScale = usable && IsPressed() ? pressedScale : 1.0f;
     bool tint = transition == Transition::ColorTint || transition == Transition::ColorTintAndScale;
     bool squash = transition == Transition::Scale || transition == Transition::ColorTintAndScale;
-    tint_ = tint ? tint_ + (wantTint - tint_) * t : vec4(1.0f);
-    scale_ = squash ? scale_ + (wantScale - scale_) * t : 1.0f;
+    // Steps of `t` of the whole change: the look arrives in exactly fadeDuration.
+    if (tint)
+        for (int k = 0; k < 4; ++k) tint_[k] = Mathf::MoveTowards(tint_[k], wantTint[k], t);
+    else
+        tint_ = vec4(1.0f);
+    scale_ = squash ? Mathf::MoveTowards(scale_, wantScale, t * std::max(1.0f - pressedScale, 0.001f)) : 1.0f;
     if (targetGraphic) targetGraphic->stateTint = tint_;
 }
 
-void Selectable::SnapLook() { ApplyLook(1.0f); }
+void Selectable::SnapLook() { ApplyLook(1e6f); }
 
 void Selectable::Update() {
     float dt = world().time().unscaledDeltaTime;
-    ApplyLook(fadeDuration > 0 ? Mathf::Clamp01(dt / fadeDuration) : 1.0f);
+    ApplyLook(fadeDuration > 0 ? dt / fadeDuration : 1.0f);
 }
 
 void Selectable::OnDisable() {

@@ -115,9 +115,10 @@ TEST_F(UiDrawTest, ScrollContentIsClippedToItsViewportAndRowsOutsideAreSkipped) 
 
 TEST_F(UiDrawTest, PressedButtonsSquashAroundTheirCentre) {
     Button* b = Ui::CreateButton("Buy", root(), vec2(0.0f), vec2(200, 80), "Buy");
-    auto bounds = [&] {
+    auto bounds = [&] {  // of the background, not its (offset) shadow
         Rect r{vec2(1e9f), vec2(-1e9f)};
         for (const UiQuad& q : drawList().quads) {
+            if (q.color.a < 0.9f) continue;
             r.min = glm::min(r.min, q.min);
             r.max = glm::max(r.max, q.max);
         }
@@ -135,6 +136,6 @@ TEST_F(UiDrawTest, PressedButtonsSquashAroundTheirCentre) {
     EXPECT_NE(b->targetGraphic->stateTint, vec4(1.0f));  // and darkens
     Release({240, 400});
     Frames(10);
-    EXPECT_NEAR(b->visualScale(), 1.0f, 1e-3f);
+    EXPECT_EQ(b->visualScale(), 1.0f);
     EXPECT_NEAR(bounds().width(), released.width(), 0.01f);
 }

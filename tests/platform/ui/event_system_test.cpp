@@ -137,18 +137,28 @@ TEST_F(PointerRouting, NonBlockingOrNonInteractableGroupsBehaveAsTheySay) {
     EXPECT_TRUE(presses.empty());
 }
 
-TEST_F(PointerRouting, AClickThatDestroysItsOwnPopupIsSafe) {
+TEST_F(PointerRouting, APopupDestroyedUnderAHeldFingerIsForgotten) {
     popup->SetActive(true);
-    close->onClick.RemoveAllListeners();
-    close->onClick.AddListener([this] { world.Destroy(popupCanvas); });
-    Press({240, 200});
-    Release({240, 200});
-    Press({240, 400});  // same frame: the popup is only marked, so it still blocks
     Frames();
-    Release({240, 400});
+    Press({240, 200});  // holding the close button
+    Frames();
+    world.Destroy(popupCanvas);
+    Frames();  // the popup's components are freed now
+    Move({240, 210});
+    Release({240, 210});
     Frames();
     EXPECT_EQ(world.Find("Popups"), nullptr);
     EXPECT_EQ(playClicks, 0);
+    Tap({240, 400});
+    EXPECT_EQ(playClicks, 1);
+}
+
+TEST_F(PointerRouting, AClickThatDestroysItsOwnPopupLetsTheNextPressThrough) {
+    popup->SetActive(true);
+    close->onClick.RemoveAllListeners();
+    close->onClick.AddListener([this] { world.Destroy(popupCanvas); });
+    Tap({240, 200});
+    EXPECT_EQ(world.Find("Popups"), nullptr);
     Tap({240, 400});
     EXPECT_EQ(playClicks, 1);
 }

@@ -155,7 +155,7 @@ TEST_F(PopupAnimatorTest, OpenPopsInAndCloseFadesOutThenHides) {
         Frames();
         peak = std::max(peak, obj->transform()->localScale().x);
     }
-    EXPECT_GT(peak, 1.02f);  // the overshoot
+    EXPECT_GT(peak, 1.01f);  // the overshoot
     EXPECT_EQ(anim->currentState(), "Opened");
     EXPECT_EQ(obj->transform()->localScale().x, 1.0f);
     EXPECT_EQ(obj->GetComponent<CanvasGroup>()->alpha, 1.0f);

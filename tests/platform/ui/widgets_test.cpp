@@ -56,7 +56,7 @@ protected:
         for (int i = 0; i < 20; ++i) Ui::CreateText("Row", list->content->gameObject()->transform(), vec2(0.0f), vec2(280, 50), "Row");
         Frames();
     }
-    float ContentY() { return list->content->gameObject()->transform()->localPosition().y; }
+    float ContentY() { return list->content->anchoredPosition().y; }
     ScrollRect* list;
 };
 
