@@ -175,6 +175,7 @@ private:
 
 void BuildStage(World& world) {
     GameObject* ground = world.CreateObject("Ground");
+    ground->transform()->SetPosition({0, -0.2f, 0});
     ground->AddComponent<MeshRenderer>(Meshes::Plane({60, 60}), MakeMaterial({0.55f, 0.72f, 0.5f, 1}, "Grass"))->castShadow = false;
     GameObject* stage = world.CreateObject("Stage");
     stage->transform()->SetPosition({0, -0.1f, 0});
@@ -185,7 +186,7 @@ void BuildStage(World& world) {
     // A few lane stripes behind, so moves read against the ground.
     for (int lane = -1; lane <= 1; ++lane) {
         GameObject* stripe = world.CreateObject("Lane", nullptr);
-        stripe->transform()->SetPosition({lane * 5.0f, 0.01f, -12});
+        stripe->transform()->SetPosition({lane * 5.0f, -0.19f, -12});
         stripe->AddComponent<MeshRenderer>(Meshes::Plane({0.3f, 14}), MakeMaterial({0.95f, 0.95f, 0.95f, 1}))->castShadow = false;
     }
 }

@@ -109,14 +109,15 @@ TEST(CameraFollow, UnderARoofTheCameraRisesOnlyPartOfTheClimb) {
         bool headStartLocked;
         bool flying;
         float targetY;
-        float expectedOffsetY;  // camera height minus target height once settled
+        bool drops;
     };
-    // Offset y 8, base -1, divisor 2.5, no drop at or above base + 15.
+    // Base -1, divisor 2.5, no drop at or above base + 15.
     const Case cases[] = {
-        {"open sky keeps the full offset", false, false, 6.0f, 8.0f},
-        {"roof: 60% of the rise", true, false, 6.0f, 8.0f - 7.0f / 2.5f},
-        {"roof, above base + 15: no drop", true, false, 15.0f, 8.0f},
-        {"roof but flying: no drop", true, true, 6.0f, 8.0f},
+        {"open sky keeps the full offset", false, false, 6.0f, false},
+        {"roof: 60% of the rise", true, false, 6.0f, true},
+        {"roof, below the base: the lower base", true, false, -10.0f, true},
+        {"roof, above base + 15: no drop", true, false, 15.0f, false},
+        {"roof but flying: no drop", true, true, 6.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +129,10 @@ TEST(CameraFollow, UnderARoofTheCameraRisesOnlyPartOfTheClimb) {
         Modules::allowUseHoverbike = !c.headStartLocked;
         Modules::useRocket = c.flying;
         w.Frames(240);
-        EXPECT_NEAR(w.CameraPos().y - c.targetY, c.expectedOffsetY, 0.01f);
+        float offset = w.camera->originPoint.y;
+        float base = c.targetY < -1.0f ? -20.7f : -1.0f;
+        float expected = c.drops ? offset - (c.targetY - base) / 2.5f : offset;
+        EXPECT_NEAR(w.CameraPos().y - c.targetY, expected, 0.01f);
     }
 }
 

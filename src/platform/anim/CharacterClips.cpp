@@ -1,5 +1,6 @@
 #include "platform/anim/CharacterClips.h"
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -17,8 +18,10 @@ struct CacheEntry {
 const std::vector<ClipInfo>& Cached(std::vector<std::unique_ptr<CacheEntry>>& cache, std::mutex& mutex, const BodyShape& shape,
                                     void (*build)(std::vector<ClipInfo>&, const BodyMetrics&)) {
     std::lock_guard lock(mutex);
+    // Clips are in model metres, so only the legs' proportions change them (the ground fit);
+    // height, girth and head size share one set.
     for (const auto& e : cache)
-        if (e->shape == shape) return e->clips;
+        if (std::fabs(e->shape.legLength - shape.legLength) < 1e-4f) return e->clips;
     auto entry = std::make_unique<CacheEntry>();
     entry->shape = shape;
     build(entry->clips, BodyMetrics::From(shape));

@@ -107,7 +107,6 @@ Pose Hoverbike(const BodyMetrics& m, float phase) {
     p.R("UpperLeg.L", -80, 0, -10).R("UpperLeg.R", -80, 0, 10);
     p.R("LowerLeg.L", 84).R("LowerLeg.R", 84);
     p.R("Foot.L", -6).R("Foot.R", -6);
-    (void)m;
     return p;
 }
 
@@ -123,7 +122,6 @@ Pose Hang(const BodyMetrics& m, float phase, float lift) {
     p.R("UpperLeg.L", -12 - 14 * s, 0, -5).R("UpperLeg.R", -12 + 14 * s, 0, 5);
     p.R("LowerLeg.L", 28 + 18 * std::max(0.0f, s)).R("LowerLeg.R", 28 + 18 * std::max(0.0f, -s));
     p.R("Foot.L", 30).R("Foot.R", 30);
-    (void)m;
     return p;
 }
 
@@ -135,7 +133,6 @@ Pose AirReach(const BodyMetrics& m) {
     p.R("UpperLeg.L", -32, 0, -4).R("UpperLeg.R", -6, 0, 4);
     p.R("LowerLeg.L", 38).R("LowerLeg.R", 52);
     p.R("Foot.L", 10).R("Foot.R", 18);
-    (void)m;
     return p;
 }
 
@@ -157,7 +154,6 @@ Pose Tuck(const BodyMetrics& m) {
     p.R("Foot.L", 20).R("Foot.R", 20);
     p.R("UpperArm.L", -62, 0, -16).R("UpperArm.R", -62, 0, 16);
     p.R("LowerArm.L", -72, -20, 0).R("LowerArm.R", -72, 20, 0);
-    (void)m;
     return p;
 }
 
@@ -168,7 +164,7 @@ Pose WithMagnet(const Pose& base, float phase) {
     vec3 chest = base.Get("Chest") + base.Get("Spine");
     p.R("UpperArm.R", -82 - chest.x + 3 * j, -chest.y * 0.5f, 12 - chest.z);
     p.R("LowerArm.R", -14);
-    p.R("Hand.R", 0, 0, -90);
+    p.R("Hand.R", 0, 0, 0);
     return p;
 }
 

@@ -84,11 +84,11 @@ MeshPtr Build(CharacterProp prop, const BodyMetrics* metrics, vec4 tint) {
     }
     case CharacterProp::Magnet: {
         vec4 red = Rgb(0.9f, 0.15f, 0.15f), tip = Rgb(0.85f, 0.87f, 0.9f);
-        // A horseshoe pointing ahead out of the fist.
-        Block(*m, {0, -0.06f, 0.04f}, {0.22f, 0.07f, 0.07f}, red);
+        // A horseshoe held out of the fist, opening along the arm (the hand's -y).
+        Block(*m, {0, -0.1f, 0.02f}, {0.24f, 0.075f, 0.075f}, red);
         for (float s : {-1.0f, 1.0f}) {
-            Block(*m, {s * 0.08f, -0.06f, 0.14f}, {0.07f, 0.07f, 0.2f}, red);
-            Block(*m, {s * 0.08f, -0.06f, 0.27f}, {0.075f, 0.075f, 0.07f}, tip);
+            Block(*m, {s * 0.085f, -0.21f, 0.02f}, {0.075f, 0.2f, 0.075f}, red);
+            Block(*m, {s * 0.085f, -0.34f, 0.02f}, {0.08f, 0.07f, 0.08f}, tip);
         }
         break;
     }

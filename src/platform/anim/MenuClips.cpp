@@ -156,7 +156,7 @@ void AddRunnerMenu(std::vector<ClipInfo>& out, const BodyMetrics& m) {
                       return p;
                   })),
         1.0f);
-    Put(out, Bake("idleSpecialSkip", 3.0f, loop, Idle(m, 3.0f, 0.35f, [&m](float t) {
+    Put(out, Bake("idleSpecialSkip", 3.0f, loop, Idle(m, 3.0f, 0.35f, [](float t) {
                       float a = t * kTau / 0.75f;
                       float s = std::sin(a);
                       Pose p;
@@ -165,7 +165,6 @@ void AddRunnerMenu(std::vector<ClipInfo>& out, const BodyMetrics& m) {
                       p.R("UpperLeg.L", -55 * std::max(0.0f, s), 0, -4).R("LowerLeg.L", 80 * std::max(0.0f, s));
                       p.R("UpperLeg.R", -55 * std::max(0.0f, -s), 0, 4).R("LowerLeg.R", 80 * std::max(0.0f, -s));
                       p.R("UpperArm.L", 40 * s, 0, -20).R("UpperArm.R", -40 * s, 0, 20).R("LowerArm.L", -60).R("LowerArm.R", -60);
-                      (void)m;
                       return p;
                   })),
         1.0f);

@@ -84,7 +84,7 @@ PoseFn WallRide(const BodyMetrics& m, bool leftWall, bool magnet) {
     return [&m, leftWall, magnet](float t) {
         float w = Smooth(Span(t, 0.05f, 0.35f)) * (1 - Smooth(Span(t, 0.9f, 1.4f)));
         float s = leftWall ? 1.0f : -1.0f;
-        Pose p = Board(m, 0, 0.2f);
+        Pose p = Board(m, 0, 0.16f + 0.06f * w);
         float hop = 0.35f * Bump(Span(t, 0.0f, 1.4f));
         p.board.y += hop;
         p.motion.y += hop;

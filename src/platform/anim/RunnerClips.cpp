@@ -120,12 +120,13 @@ PoseFn Fall(const BodyMetrics& m, Pose from, float length) {
 // A lean into a lane change (left); a bump from nothing to full and back over 0..1.
 Pose LeanLeft(float w) {
     Pose d;
-    d.rot["Motion"] = vec3(0, -8 * w, 15 * w);
-    d.motion.y = 0.06f * w;
-    d.R("Spine", 0, -4 * w, 5 * w).R("Chest", 0, -6 * w, 3 * w).R("Head", 0, -6 * w, -16 * w);
-    d.R("UpperArm.L", 10 * w, 0, -42 * w).R("UpperArm.R", -35 * w, 0, 14 * w);
-    d.R("UpperLeg.L", -10 * w, 0, -20 * w).R("UpperLeg.R", 6 * w, 0, -8 * w);
-    d.R("LowerLeg.L", 12 * w).R("LowerLeg.R", 20 * w);
+    d.rot["Motion"] = vec3(0, -10 * w, 24 * w);
+    d.motion = vec3(0.05f * w, 0.08f * w, 0);
+    d.R("Spine", 0, -6 * w, 6 * w).R("Chest", 0, -8 * w, 4 * w).R("Head", 0, -8 * w, -22 * w);
+    d.R("UpperArm.L", 10 * w, 0, -62 * w).R("UpperArm.R", -40 * w, 0, 30 * w);
+    d.R("LowerArm.L", 40 * w).R("LowerArm.R", 20 * w);
+    d.R("UpperLeg.L", -14 * w, 0, -26 * w).R("UpperLeg.R", 8 * w, 0, -14 * w);
+    d.R("LowerLeg.L", 16 * w).R("LowerLeg.R", 30 * w);
     return d;
 }
 

@@ -7,7 +7,11 @@
 //
 // Size, centre and transform changes (the roll shrinks the runner's collider through its
 // local scale) take effect at the next physics step. The object's `layer` decides what the
-// collider meets and which queries see it.
+// collider meets and which queries see it; it is read when the collider is enabled and at
+// every step, so set it before adding the collider when a query follows at once.
+//
+// Keep floor boxes at about 50 units or less: Bullet's contacts lose precision on very long
+// boxes (a capsule sinks into a 2000-unit floor), though this engine's rays do not.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -35,7 +39,8 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything.
+    // A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Takes
+    // effect at once.
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool on);
     vec3 center() const { return center_; }

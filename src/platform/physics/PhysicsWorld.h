@@ -10,14 +10,19 @@
 // directly, or drive whole frames with World::Frame.
 //
 // Queries see the poses of the last step (or of the last SyncTransforms): a collider moved by
-// its transform is found at its new place after the next step. Ray and sphere tests are exact
-// for boxes, spheres and capsules of any length. A ray that starts inside a volume does not
-// report that volume.
+// its transform is found at its new place after the next step. Rays and overlap spheres are
+// exact tests on boxes, spheres and capsules of any length; sphere casts use Bullet. A ray that
+// starts inside a volume does not report that volume.
+//
+// Triggers and solid contacts both come from Bullet's contact manifolds, counting only points
+// within a centimetre (the broadphase pair list alone over-reports). Static colliders never
+// meet each other; a body (dynamic or kinematic) meets static colliders, triggers and other
+// bodies, and both sides hear of it, on the collider's object and on its body's object.
 //
 // Events: enters first, then stays, then exits, each in the order of the colliders' serial
 // numbers. A collider that is disabled or hidden while touching raises exits (to the side that
-// stays active) at the next event phase; a destroyed collider raises nothing more and is never
-// reported afterwards.
+// stays active) at the next event phase, or later in the same one when an event handler hid
+// it; a destroyed collider raises nothing more and is never reported afterwards.
 #include <memory>
 #include <vector>
 
@@ -47,7 +52,8 @@ public:
     void SetGravity(const vec3& g);
 
     // The layer collision matrix: pairs of layers that ignore each other make no contacts and
-    // no events. Out-of-range layers are logged and ignored.
+    // no events. Out-of-range layers are logged and ignored. A body whose colliders sit on
+    // several layers is pushed when any of them meets; events follow each collider's layer.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 

@@ -9,21 +9,6 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
-namespace {
-
-btVector3 Factor(RigidbodyConstraints c, bool linear) {
-    RigidbodyConstraints x = linear ? RigidbodyConstraints::FreezePositionX : RigidbodyConstraints::FreezeRotationX;
-    RigidbodyConstraints y = linear ? RigidbodyConstraints::FreezePositionY : RigidbodyConstraints::FreezeRotationY;
-    RigidbodyConstraints z = linear ? RigidbodyConstraints::FreezePositionZ : RigidbodyConstraints::FreezeRotationZ;
-    return btVector3(HasConstraint(c, x) ? 0 : 1, HasConstraint(c, y) ? 0 : 1, HasConstraint(c, z) ? 0 : 1);
-}
-
-void WakeBody(btRigidBody* body) {
-    body->forceActivationState(DISABLE_DEACTIVATION);
-    body->setDeactivationTime(0);
-}
-
-} // namespace
 
 BodyEntry* Rigidbody::Entry() const {
     if (!physicsWorld_ || slot_ < 0) return nullptr;
@@ -56,8 +41,8 @@ void Rigidbody::SetKinematic(bool on) {
     dyn.removeRigidBody(b->body.get());
     physicsWorld_->impl_->ApplyBodyMode(*b);
     if (!on) {
-        b->body->setLinearVelocity(ToBt(velocity_) * Factor(constraints_, true));
-        b->body->setAngularVelocity(ToBt(angularVelocity_) * Factor(constraints_, false));
+        b->body->setLinearVelocity(ToBt(velocity_) * LinearFactor(constraints_));
+        b->body->setAngularVelocity(ToBt(angularVelocity_) * AngularFactor(constraints_));
     } else {
         // Its motion is measured from where the simulation last had it.
         b->kinematicPos = FromBt(b->body->getWorldTransform().getOrigin());
@@ -96,8 +81,8 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     if (BodyEntry* b = Entry()) {
         physicsWorld_->impl_->ApplyBodyMode(*b);
         if (!isKinematic_) {
-            b->body->setLinearVelocity(b->body->getLinearVelocity() * Factor(c, true));
-            b->body->setAngularVelocity(b->body->getAngularVelocity() * Factor(c, false));
+            b->body->setLinearVelocity(b->body->getLinearVelocity() * LinearFactor(c));
+            b->body->setAngularVelocity(b->body->getAngularVelocity() * AngularFactor(c));
         }
     }
 }
@@ -112,7 +97,7 @@ void Rigidbody::SetVelocity(const vec3& v) {
     velocity_ = v;
     if (BodyEntry* b = Entry()) {
         if (isKinematic_) return;
-        b->body->setLinearVelocity(ToBt(v) * Factor(constraints_, true));
+        b->body->setLinearVelocity(ToBt(v) * LinearFactor(constraints_));
         WakeBody(b->body.get());
     }
 }
@@ -127,7 +112,7 @@ void Rigidbody::SetAngularVelocity(const vec3& w) {
     angularVelocity_ = w;
     if (BodyEntry* b = Entry()) {
         if (isKinematic_) return;
-        b->body->setAngularVelocity(ToBt(w) * Factor(constraints_, false));
+        b->body->setAngularVelocity(ToBt(w) * AngularFactor(constraints_));
         WakeBody(b->body.get());
     }
 }

@@ -11,7 +11,10 @@ public:
     enum class Type { Simple, Sliced, Filled };
 
     Image() = default;
-    explicit Image(SpritePtr s, vec4 c = vec4(1.0f)) : sprite(std::move(s)) { color = c; }
+    explicit Image(SpritePtr s, vec4 c = vec4(1.0f)) {
+        SetSprite(std::move(s));
+        color = c;
+    }
     Component* CloneInto(GameObject& copy) const override;
 
     SpritePtr sprite;          // none: a plain colour

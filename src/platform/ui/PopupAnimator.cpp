@@ -40,6 +40,8 @@ std::map<std::string, PopupAnimator::Clip, std::less<>> PopupAnimator::PopupClip
     return clips;
 }
 
+bool PopupAnimator::EndsHidden(const Clip& clip) { return clip.hideAtEnd || (clip.alpha && clip.alpha->to <= 0.001f); }
+
 PopupAnimator::PopupAnimator(std::string playOnEnableTrigger) : playOnEnable(std::move(playOnEnableTrigger)), clips_(PopupClips()), state_("Idle") {}
 
 PopupAnimator::PopupAnimator(const PopupAnimator& o)
@@ -109,7 +111,9 @@ void PopupAnimator::Run(const std::string& trigger, const Clip& clip) {
     runningClip_ = &clip;
     running_ = 0;
     CanvasGroup* group = Group();
-    if (!clip.blocksWhileRunning) group->blocksRaycasts = !clip.hideAtEnd;
+    // A page on its way out (or ending invisible, as the menu after "TriPlay") must not keep
+    // swallowing presses meant for what is under it.
+    if (!clip.blocksWhileRunning) group->blocksRaycasts = !EndsHidden(clip);
 
     GameObject* obj = gameObject();
     uint64_t gen = generation_;
@@ -160,7 +164,7 @@ void PopupAnimator::Complete() {
     tweens_.clear();
     if (!clip) return;
     state_ = clip->endState;
-    if (Group() && !clip->hideAtEnd) Group()->blocksRaycasts = true;
+    Group()->blocksRaycasts = !EndsHidden(*clip);
     uint64_t gen = generation_;
     if (clip->hideAtEnd) {
         // Back to the resting look while hidden, so showing it again starts from a clean state.
@@ -168,6 +172,7 @@ void PopupAnimator::Complete() {
         Group()->alpha = 1;
         Group()->blocksRaycasts = true;
         gameObject()->transform()->SetLocalScale(vec3(1.0f));
+        if (clip->slideX || clip->slideY) gameObject()->transform()->SetLocalPosition(rest_);
     }
     if (gen == generation_) onComplete.Invoke(trigger);
 }

@@ -71,6 +71,7 @@ public:
     void OnDisable() override;
 
 private:
+    static bool EndsHidden(const Clip& clip);
     void Run(const std::string& trigger, const Clip& clip);
     void TrackDone(uint64_t generation);
     void Complete();

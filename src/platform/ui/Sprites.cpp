@@ -459,7 +459,7 @@ SpritePtr Music() {
         b.Layer([&](vec2 p) {
             auto head = [&](vec2 c) {
                 vec2 q = Rotate(p, c, 0.4f);
-                return (glm::length((q - c) / vec2(0.13f, 0.095f)) - 1) * 0.095f * s;
+                return (glm::length((q - c) / (vec2(0.13f, 0.095f) * s)) - 1) * 0.095f * s;
             };
             float d = std::min(head(vec2(0.27f, 0.76f) * s), head(vec2(0.71f, 0.68f) * s));
             d = std::min(d, SdRoundBox(p, vec2(0.37f, 0.48f) * s, vec2(0.03f, 0.28f) * s, 0.01f * s));

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Tween.h"
+
 #include "platform/ui/UiClone.h"
 
 namespace engine {
@@ -11,6 +15,7 @@ Toggle::~Toggle() { SetGroup(nullptr); }
 void Toggle::RemapAfterClone(const UiCloneMap& map) {
     Selectable::RemapAfterClone(map);
     graphic = map.Remap(graphic);
+    knob = map.Remap(knob);
     // The copy was made outside the group's list; join the group the template's copy belongs to.
     ToggleGroup* g = group_;
     group_ = nullptr;
@@ -26,6 +31,13 @@ void Toggle::OnEnable() { ShowGraphic(); }
 
 void Toggle::ShowGraphic() {
     if (graphic) graphic->SetEnabled(isOn_);
+    if (RectTransform* k = knob.get()) {
+        vec2 to = isOn_ ? knobOn : knobOff;
+        Tweens::Cancel(k->gameObject());
+        // Slides when the player flips it; jumps when set while nobody sees it.
+        if (k->isActiveAndEnabled()) Tweens::MoveAnchored(k->gameObject(), to, 0.12f).SetEase(Ease::OutQuad).Unscaled();
+        else k->SetAnchoredPosition(to);
+    }
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

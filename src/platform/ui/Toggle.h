@@ -16,6 +16,9 @@ public:
     Component* CloneInto(GameObject& copy) const override;
 
     UiRef<Graphic> graphic;  // shown while on
+    // A part that slides between two anchored positions (a switch's knob).
+    UiRef<RectTransform> knob;
+    vec2 knobOff{0.0f}, knobOn{0.0f};
     UiEvent<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }

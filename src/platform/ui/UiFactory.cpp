@@ -125,12 +125,14 @@ Toggle* CreateSwitch(const std::string& name, Transform* parent, vec2 position, 
     Image* track = CreateImage(name, parent, position, vec2(84, 44), Sprites::RoundedRect(22), vec4(0.55f, 0.6f, 0.68f, 1));
     Image* fill = CreateImage("On", track->gameObject()->transform(), vec2(0.0f), vec2(84, 44), Sprites::RoundedRect(22), th.buttonTop);
     fill->raycastTarget = false;
-    Image* knobOff = CreateImage("KnobOff", track->gameObject()->transform(), vec2(-20, 0), vec2(36), Sprites::Circle());
-    knobOff->raycastTarget = false;
-    Image* knobOn = CreateImage("KnobOn", fill->gameObject()->transform(), vec2(20, 0), vec2(36), Sprites::Circle());
-    knobOn->raycastTarget = false;
+    Image* knob = CreateImage("Knob", track->gameObject()->transform(), vec2(on ? 20.0f : -20.0f, 0), vec2(36), Sprites::Circle());
+    knob->raycastTarget = false;
+    knob->SetShadow(18, 3, vec2(0, -1.5f), 0.6f);
     auto* toggle = track->gameObject()->AddComponent<Toggle>();
     toggle->graphic = fill;
+    toggle->knob = knob->rectTransform();
+    toggle->knobOff = vec2(-20, 0);
+    toggle->knobOn = vec2(20, 0);
     toggle->SetIsOnWithoutNotify(on);
     return toggle;
 }

@@ -186,10 +186,18 @@ TEST_F(PopupAnimatorTest, PlayFadesAwayAndReportsItsEndResetBringsItBack) {
     EXPECT_EQ(anim->currentState(), "Played");
     EXPECT_TRUE(menu->activeSelf());  // the menu's controller lives on: only its look goes
     EXPECT_EQ(menu->GetComponent<CanvasGroup>()->alpha, 0.0f);
+    // Invisible, it lets the run's swipes through to the touch area under it.
+    int swipes = 0;
+    Ui::CreateTouchArea(root())->onPress.AddListener([&](vec2) { ++swipes; });
+    menu->AddComponent<Image>(nullptr, vec4(0, 0, 0, 0.3f));
+    Tap({240, 400});
+    EXPECT_EQ(swipes, 1);
     anim->SetTrigger("TriReset");
     Frames(30);
     EXPECT_EQ(anim->currentState(), "Idle");
     EXPECT_EQ(menu->GetComponent<CanvasGroup>()->alpha, 1.0f);
+    Tap({240, 400});
+    EXPECT_EQ(swipes, 1);  // back, the menu takes presses again
 }
 
 TEST_F(PopupAnimatorTest, HidingMidOpenSettlesAndUnknownTriggersWaitUntilReset) {

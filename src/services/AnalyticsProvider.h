@@ -1,0 +1,13 @@
+#pragma once
+// One analytics service as the fan-out uses it: an event name, with or without a level
+// number. A provider that cannot send (no SDK, not initialised) drops the event quietly; it
+// never stops the providers after it.
+#include <string>
+
+class AnalyticsProvider {
+public:
+    virtual ~AnalyticsProvider() = default;
+    virtual const char* name() const = 0;
+    virtual void LogEvent(const std::string& event) = 0;
+    virtual void LogEvent(const std::string& event, int levelNo) = 0;
+};

@@ -1,0 +1,80 @@
+#include "services/DesktopNativeLayer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "services/AlertDialogPopup.h"
+#include "services/BusyIndicator.h"
+#include "services/CorvelLibHandler_Corvel.h"
+#include "services/ServiceOverlay.h"
+#include "services/ToastPopupScript.h"
+
+ServiceOverlay* DesktopNativeLayer::Overlay() { return ServiceOverlay::Of(world_); }
+
+void DesktopNativeLayer::Call(std::string_view method, const std::vector<NativeArg>& args) {
+    if (method == "Initilize") {
+        receiver_ = Text(args, 0, receiver_);
+    } else if (method == "createNotificationChannel") {
+        LOGD("Native") << "notification channel \"" << Text(args, 2) << "\" ready";
+    } else if (method == "showMessage") {
+        Overlay()->toast->Show(Text(args, 0));
+    } else if (method == "showLoading") {
+        Overlay()->busy->Show(Text(args, 0), Text(args, 1));
+    } else if (method == "dismissLoading") {
+        Overlay()->busy->Hide();
+    } else if (method == "showAlertDialog") {
+        std::string receiver = receiver_;
+        engine::World* world = &world_;
+        Overlay()->dialog->Open(Text(args, 0), Text(args, 1), Text(args, 2), Text(args, 3), [world, receiver](bool yes) {
+            CorvelLibHandler_Corvel::SendMessageTo(*world, receiver, "AlertCallback", yes ? "yes" : "no");
+        });
+    } else if (method == "nativeShare") {
+        LOGI("Native") << "share to " << Text(args, 0) << ": no such app on this platform; offering the link instead";
+        Share(Text(args, 1));
+    } else if (method == "nativeIntentShare") {
+        Share(Text(args, 0));
+    } else if (method == "showWebView") {
+        if (args.empty())
+            LOGI("Native") << "no web view on this platform; the exit page is not shown";
+        else
+            LOGI("Native") << "no web view on this platform; the exit page is not preloaded";
+    } else if (method == "hideWebView") {
+        LOGD("Native") << "no web view to hide";
+    } else if (method == "SetNotification") {
+        int id = static_cast<int>(Number(args, 0));
+        Notification n{Number(args, 1), Text(args, 2), Text(args, 3)};
+        LOGI("Native") << "notification " << id << " would show in " << n.delayMilliseconds / 1000 << " s: " << n.message;
+        notifications_[id] = std::move(n);
+    } else if (method == "CancelNotification") {
+        int id = static_cast<int>(Number(args, 0));
+        if (notifications_.erase(id)) LOGI("Native") << "notification " << id << " cancelled";
+    } else {
+        LOGW("Native") << "the desktop layer has no method \"" << method << "\"";
+    }
+}
+
+bool DesktopNativeLayer::CallBool(std::string_view method, const std::vector<NativeArg>& args) {
+    if (method == "isAppInstalled") return false;
+    LOGW("Native") << "the desktop layer has no method \"" << method << "\"";
+    return false;
+}
+
+bool DesktopNativeLayer::OnBackKey() {
+    ServiceOverlay* overlay = ServiceOverlay::Of(world_);
+    if (!overlay->dialog->IsOpen()) return false;
+    overlay->dialog->Answer(false);
+    return true;
+}
+
+void DesktopNativeLayer::Share(const std::string& link) {
+    if (link.empty()) {
+        LOGW("Native") << "share without a link; nothing to share";
+        return;
+    }
+    if (copyToClipboard && copyToClipboard(link)) {
+        LOGI("Native") << "share link copied to the clipboard";
+        Overlay()->toast->Show("Link copied");
+        return;
+    }
+    LOGI("Native") << "share link: " << link;
+    Overlay()->toast->Show("Share this link: " + link);
+}

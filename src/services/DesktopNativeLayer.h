@@ -1,0 +1,48 @@
+#pragma once
+// The device layer of the desktop build, drawn in the game itself: toasts are the in-game
+// toast, the busy indicator and the alert dialog are in-game overlays, and a share copies the
+// link for the player to paste (when the app gave a clipboard) and says so. There is no web
+// view and no other app to look for; local notifications cannot be shown by a desktop game
+// that is not running, so they are logged and kept in a list that shows what a phone would
+// have scheduled.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "services/NativeLayer.h"
+
+namespace engine {
+class World;
+}
+class ServiceOverlay;
+
+class DesktopNativeLayer : public NativeLayer {
+public:
+    struct Notification {
+        int64_t delayMilliseconds = 0;
+        std::string title, message;
+    };
+
+    explicit DesktopNativeLayer(engine::World& world) : world_(world) {}
+
+    void Call(std::string_view method, const std::vector<NativeArg>& args = {}) override;
+    bool CallBool(std::string_view method, const std::vector<NativeArg>& args = {}) override;
+    // An open dialog closes as "no".
+    bool OnBackKey() override;
+
+    // Puts a text on the system clipboard; true when it did. The window's back end sets it.
+    std::function<bool(const std::string&)> copyToClipboard;
+
+    // Notifications scheduled and not cancelled, by id.
+    const std::map<int, Notification>& scheduledNotifications() const { return notifications_; }
+    const std::string& receiver() const { return receiver_; }
+
+private:
+    ServiceOverlay* Overlay();
+    void Share(const std::string& link);
+
+    engine::World& world_;
+    std::string receiver_ = "PluginManager";
+    std::map<int, Notification> notifications_;
+};
