@@ -19,6 +19,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace engine;
 

@@ -1,5 +1,6 @@
 #include "run/HeroController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/AnimationPlayer.h"
@@ -135,8 +136,28 @@ void HeroController::RunMoveHero() {
     vec3 p = transform()->position();
     vec3 target(moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f);
     vec3 next = engine::Mathf::MoveTowards(vec3(p.x, p.y, 0.0f), target, speedMove * world().time().deltaTime);
+    next.x = p.x + SweepSideways(next.x - p.x);
     SetHeroPosition(next);
     if ((target.x - next.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
+}
+
+float HeroController::SweepSideways(float dx) const {
+    // A lane change covers more than the collider's radius between two physics steps; without
+    // this the runner would sink into a train's side before the bump is seen, and the step back
+    // would find itself inside the train. It stops a hair short of the face: close enough for
+    // the contact to be made (and read as a side bump), far enough for the next sweep to still
+    // see the face rather than start inside it.
+    if (dx == 0 || !myCollider || !body) return dx;
+    int barrier = engine::LayerMask::NameToLayer("RNK-Barrier");
+    if (barrier < 0) return dx;
+    engine::Transform* ct = myCollider->transform();
+    vec3 s = ct->lossyScale();
+    float radius = 0.5f * std::min(s.x, s.y);
+    vec3 center = ct->position();
+    engine::RaycastHit hit;
+    float dir = dx > 0 ? 1.0f : -1.0f;
+    if (!engine::Physics::SphereCast(center, radius, vec3(dir, 0, 0), hit, std::fabs(dx), 1 << barrier)) return dx;
+    return dir * std::min(std::fabs(dx), std::max(0.0f, hit.distance - 0.005f));
 }
 
 void HeroController::SetDoneMoveLeftRight() {

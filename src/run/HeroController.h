@@ -251,6 +251,8 @@ private:
     engine::vec3 RayOrigin() const;
     int GroundMask() const;
     void SetHeroPosition(const engine::vec3& p);
+    // How far of a sideways move of `dx` the runner can make before it meets an obstacle.
+    float SweepSideways(float dx) const;
     void WallJump(bool leftWall);
 
     // The rise easing grows per 60 Hz frame of motion, so refresh rate does not change a jump.

@@ -20,17 +20,6 @@
 namespace {
 TerrainController* gCurrent = nullptr;
 
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find(';', start);
-        if (end == std::string::npos) end = s.size();
-        out.push_back(s.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 } // namespace
 
 TerrainController* TerrainController::Current() { return gCurrent; }

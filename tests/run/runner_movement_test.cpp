@@ -374,30 +374,37 @@ TEST(RunnerLanding, GroundRayDecidesBetweenStepAndFall) {
 }
 
 TEST(RunnerBump, SideBumpStepsBackToTheOldLaneWithTheWorldHeld) {
-    RunWorld w;
-    w.StartPlay();
-    w.Frames(5);
-    Modules::distanceEnemy = 2;
-    engine::GameObject* train = w.AddBox("Train", {5, 2.6f, 0}, {4, 5.2f, 20}, "RNK-Barrier");
-    train->AddComponent<BarrierInformation>();
-    w.world.FixedStep();
-    w.hero->MoveRight(true);
-    w.FramesUntil([&] { return !w.hero->doneBackHero; }, 1.0f);
-    ASSERT_FALSE(w.hero->doneBackHero) << "the train's side was not met";
-    EXPECT_EQ(w.hero->typeCollider, TypeCollider::right);
-    EXPECT_EQ(Modules::distanceEnemy, 1);
-    EXPECT_EQ(Modules::speedAddMoreUse, 0.0f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    // A swipe during the step back is buffered, never run at once.
-    w.hero->MoveLeft(true);
-    EXPECT_EQ(w.hero->numberLaneNew, 0);
-    w.FramesUntil([&] { return w.hero->doneBackHero; }, 1.0f);
-    EXPECT_TRUE(w.hero->doneBackHero);
-    EXPECT_FLOAT_EQ(w.X(), 0.0f);
-    EXPECT_EQ(w.hero->numberLaneOld, 0);
-    EXPECT_EQ(Modules::speedAddMoreUse, 1.0f);
-    // Lane motion stays frozen until the next lane change.
-    EXPECT_TRUE(w.hero->stopMoveLeftRight);
+    // At any display rate: a lane change covers more than the runner's radius between two
+    // physics steps, and the bump must still be a stumble, never a crash into the train.
+    for (float hz : {30.0f, 60.0f, 75.0f, 144.0f}) {
+        SCOPED_TRACE(hz);
+        const float dt = 1.0f / hz;
+        RunWorld w;
+        w.StartPlay();
+        w.Frames(5);
+        Modules::distanceEnemy = 2;
+        engine::GameObject* train = w.AddBox("Train", {5, 2.6f, 2}, {3.6f, 5.2f, 14}, "RNK-Barrier");
+        train->AddComponent<BarrierInformation>();
+        w.world.FixedStep();
+        w.hero->MoveRight(true);
+        w.FramesUntil([&] { return !w.hero->doneBackHero; }, 1.0f, dt);
+        ASSERT_FALSE(w.hero->doneBackHero) << "the train's side was not met";
+        EXPECT_EQ(w.hero->typeCollider, TypeCollider::right);
+        EXPECT_LT(w.X() + 0.5f, 3.2f + 0.1f) << "the runner stays out of the train";
+        EXPECT_EQ(Modules::distanceEnemy, 1);
+        EXPECT_EQ(Modules::speedAddMoreUse, 0.0f);
+        // A swipe during the step back is buffered, never run at once.
+        w.hero->MoveLeft(true);
+        EXPECT_EQ(w.hero->numberLaneNew, 0);
+        w.FramesUntil([&] { return w.hero->doneBackHero; }, 1.0f, dt);
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_TRUE(w.hero->doneBackHero);
+        EXPECT_FLOAT_EQ(w.X(), 0.0f);
+        EXPECT_EQ(w.hero->numberLaneOld, 0);
+        EXPECT_EQ(Modules::speedAddMoreUse, 1.0f);
+        // Lane motion stays frozen until the next lane change.
+        EXPECT_TRUE(w.hero->stopMoveLeftRight);
+    }
 }
 
 TEST(RunnerBump, SwipeIntoTheSideWallFromTheEdgeLaneBumpsBack) {

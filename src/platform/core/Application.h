@@ -50,22 +50,21 @@ public:
 
     // Hands a link to the system. Only http, https and store ("market") links are passed on;
     // anything else is refused (logged), since links can come from downloaded configuration.
-    // Without a handler (headless, tests) the link is only logged.
-    static void OpenURL(const std::string& url) {
+    // Without a handler (headless, tests) the link is only logged. True when it was handed on.
+    static bool OpenURL(const std::string& url) {
         std::string_view u = url;
         bool allowed = u.substr(0, 7) == "http://" || u.substr(0, 8) == "https://" || u.substr(0, 9) == "market://";
         if (!allowed) {
             LOGW("App") << "refused to open a link that is not a web or store address";
-            return;
+            return false;
         }
-        if (urlOpener_) {
-            urlOpener_(url);
-            return;
-        }
+        if (urlOpener_) return urlOpener_(url);
         LOGI("App") << "no browser on this platform; would open " << url;
+        return false;
     }
-    // The app installs the system's opener (the window's back end); empty removes it.
-    static void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    // The app installs the system's opener (the window's back end), which answers whether
+    // the link opened; empty removes it.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
     using Listener = std::pair<int, std::function<void(bool)>>;
@@ -76,7 +75,7 @@ private:
     inline static std::atomic<bool> quitRequested_{false};
     inline static bool paused_ = false;
     inline static int nextListenerId_ = 0;
-    inline static std::function<void(const std::string&)> urlOpener_;
+    inline static std::function<bool(const std::string&)> urlOpener_;
 };
 
 } // namespace engine

@@ -110,6 +110,45 @@ void UiSystem::SortCanvases() {
     orderDirty_ = false;
 }
 
+UiBehaviour* UiSystem::Classify(Component* c, UiKind& kind) {
+    const std::type_info* type = &typeid(*c);
+    for (const TypeEntry& e : types_) {
+        if (e.type != type) continue;
+        kind = e.kind;
+        // Every object of this concrete type is a UiBehaviour (checked when the type was
+        // first seen), so the plain downcast is sound.
+        return e.ui ? static_cast<UiBehaviour*>(c) : nullptr;
+    }
+    auto* ub = dynamic_cast<UiBehaviour*>(c);
+    types_.push_back({type, ub != nullptr, ub ? ub->uiKind() : UiKind::Other});
+    kind = types_.back().kind;
+    return ub;
+}
+
+namespace {
+
+// parent * (translate(p) * rotate(q) * scale(s)) without building the three matrices; UI
+// objects are rarely rotated, so that case skips the rotation too.
+mat4 ChildMatrix(const mat4& parent, const Transform* t) {
+    vec3 p = t->localPosition(), s = t->localScale();
+    quat q = t->localRotation();
+    mat4 out;
+    if (q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) {
+        out[0] = parent[0] * s.x;
+        out[1] = parent[1] * s.y;
+        out[2] = parent[2] * s.z;
+    } else {
+        glm::mat3 r = glm::mat3_cast(q);
+        out[0] = parent * vec4(r[0] * s.x, 0);
+        out[1] = parent * vec4(r[1] * s.y, 0);
+        out[2] = parent * vec4(r[2] * s.z, 0);
+    }
+    out[3] = parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3];
+    return out;
+}
+
+} // namespace
+
 template <typename Visit> void UiSystem::Walk(Visit&& visit) {
     SortCanvases();
     for (size_t i = 0; i < canvases_.size(); ++i) {
@@ -140,9 +179,10 @@ template <typename Visit> void UiSystem::WalkNode(GameObject* obj, const WalkSta
     Graphic* graphics[4];
     int graphicCount = 0;
     for (const auto& cp : obj->components()) {
-        auto* ub = dynamic_cast<UiBehaviour*>(cp.get());
+        UiKind kind;
+        UiBehaviour* ub = Classify(cp.get(), kind);
         if (!ub) continue;
-        switch (ub->uiKind()) {
+        switch (kind) {
         case UiKind::Rect: rt = static_cast<RectTransform*>(ub); break;
         case UiKind::Canvas: canvas = static_cast<Canvas*>(ub); break;
         case UiKind::CanvasGroup: if (ub->enabled()) group = static_cast<CanvasGroup*>(ub); break;
@@ -156,7 +196,7 @@ template <typename Visit> void UiSystem::WalkNode(GameObject* obj, const WalkSta
     if (!rt && graphicCount > 0) rt = graphics[0]->rectTransform();  // a graphic always has a rectangle
 
     WalkState s = parent;
-    s.m = parent.m * obj->transform()->LocalMatrix();
+    s.m = ChildMatrix(parent.m, obj->transform());
     s.rect = rt ? rt->RectIn(parent.rect) : Rect{};
     if (group) {
         s.alpha *= group->alpha;

@@ -5,6 +5,7 @@
 // frame it routes the pointer right after input, runs tweens in the animation phase, and
 // fills the frame's draw list at the end of the frame.
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/UiDrawList.h"
@@ -17,6 +18,8 @@ class Canvas;
 class Graphic;
 class GameObject;
 class UiBehaviour;
+class Component;
+enum class UiKind;
 class EventSystem;
 class TweenRunner;
 class TextCache;
@@ -71,6 +74,9 @@ private:
     template <typename Visit> void Walk(Visit&& visit);
     template <typename Visit> void WalkNode(GameObject* obj, const WalkState& parent, bool layerRoot, Visit& visit);
     void SortCanvases();
+    // The component as a UI component (and its kind), or nullptr. Decided once per concrete
+    // type: the walk runs every frame over every UI object and a cast per component shows up.
+    UiBehaviour* Classify(Component* c, UiKind& kind);
 
     World& world_;
     std::unique_ptr<EventSystem> events_;
@@ -80,6 +86,12 @@ private:
         Canvas* canvas;
         uint64_t seq;
     };
+    struct TypeEntry {
+        const std::type_info* type;
+        bool ui;
+        UiKind kind;
+    };
+    std::vector<TypeEntry> types_;
     std::vector<CanvasEntry> canvases_;
     uint64_t canvasSeq_ = 0;
     bool orderDirty_ = false;

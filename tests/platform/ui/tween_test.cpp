@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PopupAnimator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchArea.h"
 #include "platform/ui/Tween.h"
 
 using namespace engine;

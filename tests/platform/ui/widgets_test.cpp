@@ -7,6 +7,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PageEvents.h"
 #include "platform/ui/PopupAnimator.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -208,4 +209,21 @@ TEST_F(LayoutTest, HiddenChildrenLeaveNoGap) {
     Rect ra = a->GetComponent<RectTransform>()->WorldRect(), rc = c->GetComponent<RectTransform>()->WorldRect();
     EXPECT_NEAR(ra.min.y - rc.max.y, 10, 0.01f);
     EXPECT_NEAR(ra.width(), 200, 0.01f);  // stretched across
+}
+
+TEST_F(LayoutTest, PageEventsReportShowingAndHiding) {
+    GameObject* page = Ui::CreateStretched("PageShop", root());
+    auto* events = page->AddComponent<PageEvents>();
+    std::vector<std::string> seen;
+    events->onShown.AddListener([&] { seen.push_back("shown"); });
+    events->onHidden.AddListener([&] { seen.push_back("hidden"); });
+    page->SetActive(false);
+    page->SetActive(true);
+    canvas->SetActive(false);  // hiding a parent hides the page too
+    EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "hidden"}));
+    canvas->SetActive(true);
+    world.Destroy(page);  // a destroyed page is hidden one last time
+    Frames();
+    EXPECT_EQ(seen.back(), "hidden");
+    EXPECT_EQ(seen.size(), 5u);
 }
