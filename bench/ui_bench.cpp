@@ -1,19 +1,30 @@
-// What unchanged labels cost a frame. The frame is a headless run frame: 300 track objects
-// moved every frame (as the track controller does), a HUD of panels, icons, a progress bar and
-// the touch area; then the same frame with 40 labels on top whose texts do not change. The
+// What unchanged labels cost a frame. The frame is the demo track scene drawn by the GL
+// renderer (offscreen, this machine's rasteriser) under a HUD of panels, icons, a progress bar
+// and the touch area; the same frame again with 40 more labels whose texts do not change. The
 // labels use the real font back end, so what is measured is the steady state: cached
-// textures, one quad each. Counters: base_us and labels_us are medians per frame, ratio their
-// quotient (target: under 1.05), per_label_ns the difference spread over the labels.
+// textures, one quad and one draw each. The two variants alternate frame by frame in one
+// world (the labels' canvas shown or hidden), so drifts of the machine hit both alike.
+// Counters: base_ms and labels_ms are medians per frame, ratio their quotient (target: under
+// 1.05), draws the draw calls of the labelled frame.
+//
+// BM_HeadlessFrame measures the same without the GPU (a frame of 300 moving track objects and
+// the HUD), and BM_HudDrawList the UI walk alone: their per-label figures are the CPU side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/DemoScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
 #include "platform/text/SdlTextRasterizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
@@ -25,8 +36,99 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTrackObjects = 300;
 constexpr int kLabels = 40;
+constexpr int kTrackObjects = 300;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+SdlTextRasterizer& Fonts() {
+    static SdlTextRasterizer text(FontLibrary::DefaultSearchDirs(LANEDASH_SOURCE_DIR "/content"));
+    return text;
+}
+
+// The run's HUD: a top bar with the currencies and the pause button, a power-up bar, the
+// touch area.
+void BuildHud(World& world) {
+    GameObject* hud = Ui::CreateCanvas(world, "Hud");
+    Ui::CreateTouchArea(hud->transform());
+    Ui::CreatePanel("TopBar", hud->transform(), vec2(0, 360), vec2(460, 70));
+    Ui::CreateImage("CoinIcon", hud->transform(), vec2(-180, 360), vec2(40), Sprites::Coin());
+    Ui::CreateImage("DiamondIcon", hud->transform(), vec2(-60, 360), vec2(40), Sprites::Diamond());
+    Ui::CreateIconButton("Pause", hud->transform(), vec2(200, 360), 56, Sprites::Pause());
+    Ui::CreateProgressBar("PowerUp", hud->transform(), vec2(0, -340), vec2(300, 24), 0.6f);
+}
+
+GameObject* BuildLabels(World& world) {
+    GameObject* layer = Ui::CreateCanvas(world, "Labels", 1);
+    for (int i = 0; i < kLabels; ++i) {
+        Text* t = Ui::CreateText("Label" + std::to_string(i), layer->transform(), vec2(-165 + (i % 4) * 110, 300 - (i / 4) * 56),
+                                 vec2(104, 40), "Score " + std::to_string(1000 + i * 37), 22);
+        t->SetShadow(true);
+    }
+    return layer;
+}
+
+struct Target {
+    GlWindow window;
+    GlRenderer renderer;
+    bool ok = false;
+    Target(int w, int h) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        GlWindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.hidden = true;
+        o.vsync = false;
+        ok = window.Open(o) && renderer.Init(window.IsGles());
+        renderer.SetTarget(window.drawableWidth(), window.drawableHeight(), window.letterbox());
+    }
+    double Frame(World& world) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.Frame(1 / 60.f);
+        window.SwapBuffers();
+        renderer.Finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+void BM_FrameWithUnchangedLabels(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warn);
+    Target t(540, 960);
+    if (!t.ok) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    World world;
+    world.services().renderer = &t.renderer;
+    world.services().text = &Fonts();
+    world.input().SetScreenSize(t.window.letterbox().size());
+    BuildDemoScene(world);
+    BuildHud(world);
+    GameObject* labels = BuildLabels(world);
+    for (int i = 0; i < 20; ++i) t.Frame(world);  // shaders, uploads, label textures
+
+    std::vector<double> base, withLabels;
+    int draws = 0;
+    for (auto _ : state) {
+        labels->SetActive(false);
+        base.push_back(t.Frame(world));
+        labels->SetActive(true);
+        withLabels.push_back(t.Frame(world));
+        draws = t.renderer.stats().drawCalls;
+    }
+    double b = Median(base), l = Median(withLabels);
+    state.counters["base_ms"] = b;
+    state.counters["labels_ms"] = l;
+    state.counters["ratio"] = b > 0 ? l / b : 0;
+    state.counters["draws"] = draws;
+    state.counters["cores"] = std::thread::hardware_concurrency();
+    world.services().renderer = nullptr;
+    world.services().text = nullptr;
+}
+BENCHMARK(BM_FrameWithUnchangedLabels)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Moves its object towards the runner and wraps it round, like a pooled track segment.
 class Scroller : public Component {
@@ -39,75 +141,57 @@ public:
     }
 };
 
-struct RunFrame {
+void BM_HeadlessFrame(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warn);
     World world;
-    SdlTextRasterizer text{FontLibrary::DefaultSearchDirs(LANEDASH_SOURCE_DIR "/content")};
-    GameObject* hud = nullptr;
-
-    explicit RunFrame(int labels) {
-        world.services().text = &text;
-        world.input().SetScreenSize({540, 960});
-        GameObject* track = world.CreateObject("Track");
-        for (int i = 0; i < kTrackObjects; ++i) {
-            GameObject* seg = world.CreateObject("Segment", track->transform());
-            seg->transform()->SetLocalPosition(vec3((i % 3 - 1) * 5.0f, 0, static_cast<float>(i)));
-            seg->AddComponent<Scroller>();
-        }
-        hud = Ui::CreateCanvas(world, "Hud");
-        Ui::CreateTouchArea(hud->transform());
-        Ui::CreatePanel("TopBar", hud->transform(), vec2(0, 360), vec2(460, 70));
-        Ui::CreateImage("CoinIcon", hud->transform(), vec2(-180, 360), vec2(40), Sprites::Coin());
-        Ui::CreateImage("DiamondIcon", hud->transform(), vec2(-60, 360), vec2(40), Sprites::Diamond());
-        Ui::CreateIconButton("Pause", hud->transform(), vec2(200, 360), 56, Sprites::Pause());
-        Ui::CreateProgressBar("PowerUp", hud->transform(), vec2(0, -340), vec2(300, 24), 0.6f);
-        for (int i = 0; i < labels; ++i)
-            Ui::CreateText("Label" + std::to_string(i), hud->transform(), vec2(-160 + (i % 4) * 110, 300 - (i / 4) * 50),
-                           vec2(100, 40), "Score " + std::to_string(1000 + i * 37), 22);
-        for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);  // warm: textures drawn, caches full
+    world.services().text = &Fonts();
+    world.input().SetScreenSize({540, 900});
+    GameObject* track = world.CreateObject("Track");
+    for (int i = 0; i < kTrackObjects; ++i) {
+        GameObject* seg = world.CreateObject("Segment", track->transform());
+        seg->transform()->SetLocalPosition(vec3((i % 3 - 1) * 5.0f, 0, static_cast<float>(i)));
+        seg->AddComponent<Scroller>();
     }
-    ~RunFrame() { world.services().text = nullptr; }
-
-    double FrameMicros() {
+    BuildHud(world);
+    GameObject* labels = BuildLabels(world);
+    for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);
+    auto frame = [&] {
         auto t0 = std::chrono::steady_clock::now();
         world.Frame(1 / 60.f);
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    }
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void BM_RunFrameWithUnchangedLabels(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Warn);
-    RunFrame base(0), labelled(kLabels);
-    std::vector<double> a, b;
+    };
+    std::vector<double> base, withLabels;
     for (auto _ : state) {
-        // Interleaved, so drifts of the machine hit both the same.
-        a.push_back(base.FrameMicros());
-        b.push_back(labelled.FrameMicros());
+        labels->SetActive(false);
+        base.push_back(frame());
+        labels->SetActive(true);
+        withLabels.push_back(frame());
     }
-    double ma = Median(a), mb = Median(b);
-    state.counters["base_us"] = ma;
-    state.counters["labels_us"] = mb;
-    state.counters["ratio"] = ma > 0 ? mb / ma : 0;
-    state.counters["per_label_ns"] = (mb - ma) * 1000 / kLabels;
+    double b = Median(base), l = Median(withLabels);
+    state.counters["base_us"] = b;
+    state.counters["labels_us"] = l;
+    state.counters["per_label_ns"] = (l - b) * 1000 / kLabels;
+    world.services().text = nullptr;
 }
-BENCHMARK(BM_RunFrameWithUnchangedLabels)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// The UI's own share: filling the draw list for the HUD, with and without the labels.
 void BM_HudDrawList(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warn);
-    RunFrame frame(static_cast<int>(state.range(0)));
-    UiSystem& ui = UiSystem::Of(frame.world);
+    World world;
+    world.services().text = &Fonts();
+    world.input().SetScreenSize({540, 900});
+    BuildHud(world);
+    if (state.range(0)) BuildLabels(world);
+    for (int i = 0; i < 3; ++i) world.Frame(1 / 60.f);
+    UiSystem& ui = UiSystem::Of(world);
     UiDrawList list;
     for (auto _ : state) {
         ui.BuildDrawList(list);
         benchmark::DoNotOptimize(list.quads.data());
     }
     state.counters["quads"] = static_cast<double>(list.quads.size());
+    world.services().text = nullptr;
 }
-BENCHMARK(BM_HudDrawList)->Arg(0)->Arg(kLabels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudDrawList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

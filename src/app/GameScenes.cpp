@@ -1,24 +1,36 @@
+#include "app/AnimViewerScene.h"
 #include "app/DemoScene.h"
 #include "app/GameApp.h"
-#include "platform/core/GameObject.h"
-#include "services/MainThread.h"
+#include "app/RunnerSandboxScene.h"
+#include "app/UiSampleScene.h"
 #include "localisation/LanguageHandler.h"
+#include "platform/core/GameObject.h"
+#include "run/MainGameScene.h"
+#include "services/MainThread.h"
 #include "state/GameDataHandler.h"
 #include "state/LoadDataGame.h"
 
 void RegisterGameScenes(engine::World& world) {
+    // The launch: the hub object that lives for the whole process, the loaders, then on.
     world.RegisterScene("StartScene", [](engine::World& w) {
         engine::GameObject* hub = w.CreateObject("PluginManager");
         hub->DontDestroyOnLoad();
         hub->AddComponent<MainThread>();
-        // The launch steps, in the order a launch runs them; the snapshot and the language
-        // live for the whole process.
         w.CreateObject("LoadDataGame")->AddComponent<LoadDataGame>();
         engine::GameObject* keep = w.CreateObject("GameDataHandler");
         keep->DontDestroyOnLoad();
         keep->AddComponent<GameDataHandler>();
         keep->AddComponent<LanguageHandler>();
-        w.LoadScene("MainGame");
+        w.LoadScene("BaseScene");
     });
-    world.RegisterScene("MainGame", [](engine::World& w) { BuildDemoScene(w); });
+    // The menu-advert scene: no advert is configured on desktop yet, so it passes straight on.
+    world.RegisterScene("BaseScene", [](engine::World& w) { w.LoadScene("LoadingScene"); });
+    world.RegisterScene("LoadingScene", BuildLoadingScene);
+    world.RegisterScene("MainGame", BuildMainGameScene);
+
+    // Tool scenes (`lanedash --scene NAME`).
+    world.RegisterScene("Demo", BuildDemoScene);
+    world.RegisterScene("AnimViewer", BuildAnimViewerScene);
+    world.RegisterScene("UiSample", BuildUiSampleScene);
+    world.RegisterScene("RunnerSandbox", BuildRunnerSandboxScene);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Headless.h"
 #include "app/StateCommands.h"
 #include "app/WindowRunner.h"
 #include "platform/core/Log.h"
@@ -26,7 +27,8 @@ void PrintUsage(std::FILE* to) {
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
-        "  --scene NAME                start in another scene (tools: Demo)\n",
+        "  --anim-viewer               every character clip, one after another (arrow keys)\n"
+        "  --scene NAME                start in another scene (Demo, UiSample, RunnerSandbox)\n",
         to);
 }
 
@@ -92,6 +94,8 @@ int RunWindowGame(int argc, char** argv) {
             app.offline = true;
         } else if (a == "--scene" && value(v)) {
             scene = v;
+        } else if (a == "--anim-viewer") {
+            scene = "AnimViewer";
         } else {
             std::fprintf(stderr, "lanedash: unknown or incomplete option '%s'\n", a.c_str());
             PrintUsage(stderr);
@@ -101,6 +105,13 @@ int RunWindowGame(int argc, char** argv) {
     if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
 
     GameApp game(app);
+    if (!scene.empty() && scene != "StartScene") {
+        RegisterGameScenes(game.world());
+        if (!game.world().HasScene(scene)) {
+            std::fprintf(stderr, "lanedash: no scene named '%s'\n", scene.c_str());
+            return 2;
+        }
+    }
     game.Boot(scene);
     win.onQuitRequested = [] { RequestWindowQuit(); };
     int rc = RunWindowed(game.world(), win);
@@ -113,5 +124,7 @@ int RunWindowGame(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && !std::strcmp(argv[1], "state")) return RunStateCommand(argc - 1, argv + 1);
     if (argc >= 2 && !std::strcmp(argv[1], "prefs")) return RunPrefsCommand(argc - 1, argv + 1);
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--headless")) return RunHeadless(argc, argv);
     return RunWindowGame(argc, argv);
 }

@@ -21,23 +21,6 @@ const std::string& Pick(const std::vector<std::string>& clips) {
 constexpr float kFade = 0.08f;
 } // namespace
 
-const char* TypeAniRunName(TypeAniRun t) {
-    static const char* const names[] = {
-        "none", "idleMenu",
-        "runNormal", "runMagnet", "runSkis", "runSkisMagnet", "runRocket", "runRocketMagnet", "runCable", "runCableMagnet", "runJumper", "runBonus",
-        "jumpNormal", "jumpPower", "jumpMagnet", "jumpMagnetPower", "jumpSkis", "jumpSkisPower", "jumpSkisMagnet", "jumpSkisMagnetPower",
-        "fallNormal", "fallMagnet", "fallSkis", "fallSkisMagnet", "fallRocket", "fallCable", "fallJumper",
-        "moveNormalLeft", "moveMagnetLeft", "moveSkisLeft", "moveSkisMagnetLeft", "moveRocketLeft", "moveRocketMagnetLeft", "moveCableLeft", "moveCableMagnetLeft",
-        "moveNormalRight", "moveMagnetRight", "moveSkisRight", "moveSkisMagnetRight", "moveRocketRight", "moveRocketMagnetRight", "moveCableRight", "moveCableMagnetRight",
-        "downNormal", "downMagnet", "downSkis", "downSkisMagnet",
-        "callSkis", "balloonUp", "balloonDown", "balloonDriver",
-        "seeSideLeft", "seeSideRight", "wallLeftSkis", "wallRightSkis", "wallLeftSkisMagnet", "wallRightSkisMagnet",
-        "dieFront", "dieBack", "dieBackScene", "dieCatch",
-    };
-    int i = Index(t);
-    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "none";
-}
-
 void HeroController::CallAniNew(const std::string& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
                                 float maxSpeed) {
     if (!aniHero || clip.empty()) return;

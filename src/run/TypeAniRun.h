@@ -13,6 +13,3 @@ enum class TypeAniRun : int {
     seeSideLeft, seeSideRight, wallLeftSkis, wallRightSkis, wallLeftSkisMagnet, wallRightSkisMagnet,
     dieFront, dieBack, dieBackScene, dieCatch,
 };
-
-// The state's name as the clip player knows it ("runNormal", "dieCatch" ...).
-const char* TypeAniRunName(TypeAniRun t);
