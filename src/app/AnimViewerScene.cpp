@@ -24,7 +24,7 @@ using namespace engine;
 namespace {
 
 // Camera positions round the stage (offset from the character, looking at its chest).
-const vec3 kViews[] = {{3.4f, 2.9f, 7.2f}, {0.0f, 2.4f, 7.8f}, {7.8f, 2.4f, 0.0f}, {0.0f, 5.2f, -8.5f}};
+const vec3 kViews[] = {{4.2f, 3.4f, 9.0f}, {0.0f, 2.8f, 9.8f}, {9.8f, 2.8f, 0.0f}, {0.0f, 6.0f, -10.5f}};
 
 class AnimViewer : public Component {
 public:

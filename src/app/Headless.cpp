@@ -17,7 +17,6 @@
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "run/AutoPlayer.h"
-#include "run/MainGameScene.h"
 #include "run/PageMainGame.h"
 #include "run/PlainPage.h"
 #include "run/RunStats.h"
@@ -251,9 +250,6 @@ int RunHeadless(int argc, char** argv) {
         engine::World& w = game.world();
         w.input().SetScreenSize(engine::vec2(540, 960));
         game.Boot("StartScene");
-        // The run's scenes are these builders whatever the start scene chose before.
-        w.RegisterScene("LoadingScene", BuildLoadingScene);
-        w.RegisterScene("MainGame", BuildMainGameScene);
         if (skipGuide) {
             Modules::gameGuide = "NO";
             Modules::SaveGameGuide();

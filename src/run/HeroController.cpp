@@ -471,7 +471,9 @@ void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     int barrier = engine::LayerMask::NameToLayer("RNK-Barrier");
     if (barrier < 0) return;
-    engine::Physics::OverlapSphere(transform()->position(), 15.0f, listCollCheck, 1 << barrier);
+    // Solid obstacles only: a falling object's trigger zone around the runner blocks nothing.
+    engine::Physics::OverlapSphere(transform()->position(), 15.0f, listCollCheck, 1 << barrier,
+                                   engine::QueryTriggerInteraction::Ignore);
 }
 
 void HeroController::BackHero(float timeMore) {

@@ -318,11 +318,20 @@ void TerrainController::CreateEffectAvatar(engine::GameObject* image, const std:
 }
 
 void TerrainController::MoveChain(float dz) {
-    for (TerrainInformation* t : listShowTerrain) {
-        engine::Transform* tr = t->transform();
-        engine::vec3 p = tr->localPosition();
-        p.z += dz;
-        tr->SetLocalPosition(p);
+    if (listShowTerrain.empty()) return;
+    // Only the first segment moves; the others are placed from it, so rounding never opens a
+    // gap between neighbours however long the run lasts.
+    engine::Transform* first = listShowTerrain.front()->transform();
+    engine::vec3 p = first->localPosition();
+    p.z += dz;
+    first->SetLocalPosition(p);
+    for (size_t i = 1; i < listShowTerrain.size(); ++i) {
+        TerrainInformation* prev = listShowTerrain[i - 1];
+        engine::Transform* t = listShowTerrain[i]->transform();
+        p.z += runFront * (prev->lengthTerrain + listShowTerrain[i]->lengthTerrain) / 2;
+        engine::vec3 q = t->localPosition();
+        q.z = p.z;
+        t->SetLocalPosition(q);
     }
 }
 

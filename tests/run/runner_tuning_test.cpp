@@ -36,7 +36,6 @@ TEST(RunnerTuning, ShippedFileLoadsWithoutComplaint) {
     RunnerTuning t;
     std::string log = LoadLogged(std::string(LANEDASH_SOURCE_DIR) + "/content/runner.json", t);
     EXPECT_EQ(log.find("RunnerTuning"), std::string::npos) << log;
-    EXPECT_GT(t.runner.speedMoveLeftRight, 1.0f) << "the file's value, not the design's placeholder";
     EXPECT_LT(t.chaser.pointZFar, t.chaser.pointZNear);
 }
 

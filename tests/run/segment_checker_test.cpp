@@ -63,7 +63,7 @@ TEST(PassabilityChecker, JudgesLayoutsAtTopSpeed) {
 TEST(PassabilityChecker, EveryMixOfChanceObstaclesMustBePassable) {
     // Between two trains, two fences are cleared by one long jump; when the first turns into a
     // gantry, the roll under it is still under way at the second fence.
-    const char* body = "train lane -1 z 20 length 70\ntrain lane 1 z 20 length 70\nlow lane 0 z 40 %s\nlow lane 0 z 70\n";
+    const char* body = "train lane -1 z 25 length 60\ntrain lane 1 z 25 length 60\nlow lane 0 z 40 %s\nlow lane 0 z 52\n";
     char fixed[256], chance[256];
     std::snprintf(fixed, sizeof fixed, body, "");
     std::snprintf(chance, sizeof chance, body, "chance 50 else high");

@@ -27,12 +27,13 @@ TEST(SegmentPool, BuildsOneInstancePerFixedStepAndReportsProgress) {
     t.pool->CallStart();
     ASSERT_EQ(t.pool->totalObject, 5);
     EXPECT_FLOAT_EQ(t.pool->GetPercent(), 0.0f);
+    // A frame of one fixed step's length runs exactly one fixed step.
     for (int step = 1; step <= 5; ++step) {
-        t.world.FixedStep();
+        t.world.Frame(0.02f);
         EXPECT_EQ(t.pool->runTime, step);
         EXPECT_FLOAT_EQ(t.pool->GetPercent(), step / 5.0f);
     }
-    t.world.FixedStep();
+    t.world.Frame(0.02f);
     EXPECT_EQ(t.pool->runTime, 5);
     EXPECT_FALSE(t.pool->mesStart);
     ASSERT_EQ(t.pool->listUseTerrain.size(), 2u);

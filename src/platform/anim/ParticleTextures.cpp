@@ -1,5 +1,6 @@
 #include "platform/anim/ParticleTextures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -32,8 +33,7 @@ TexturePtr Make(const std::function<float(float, float)>& alpha) {
 
 TexturePtr SoftDot() {
     static TexturePtr t = Make([](float u, float v) {
-        float r = std::sqrt(u * u + v * v);
-        float a = 1 - r;
+        float a = std::max(0.0f, 1 - std::sqrt(u * u + v * v));
         return a * a * (3 - 2 * a);
     });
     return t;

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextAtlas.h"
 #include "platform/ui/TextCache.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiClone.h"
@@ -114,7 +115,12 @@ void Text::Rebuild(const UiPaint& paint) {
         }
     }
     shownSize_ = size;
-    rendered_ = paint.ui->textCache().Get(raster, text_, MakeStyle(size, scale, rectSize.x));
+    RenderedTextPtr next = paint.ui->textCache().Get(raster, text_, MakeStyle(size, scale, rectSize.x));
+    if (next != rendered_) {
+        slot_.reset();
+        settledFrames_ = 0;
+    }
+    rendered_ = std::move(next);
     dirty_ = false;
     lastScale_ = scale;
     lastRectSize_ = rectSize;
@@ -130,6 +136,13 @@ void Text::Populate(const UiPaint& paint) {
         (hasSpans_ && vec3(color) != lastBakedRgb_))
         Rebuild(paint);
     if (!rendered_ || !rendered_->texture) return;
+    if (slot_ && !slot_->valid) slot_.reset();
+    if (!slot_ && ++settledFrames_ >= kSettleFrames) {
+        slot_ = paint.ui->textAtlas().Place(rendered_->texture);
+        if (!slot_) settledFrames_ = -1000000;  // too large for the pages: keep its own texture
+    }
+    const TexturePtr& tex = slot_ ? slot_->page : rendered_->texture;
+    vec2 uv0 = slot_ ? slot_->uvMin : vec2(0.0f), uv1 = slot_ ? slot_->uvMax : vec2(1.0f);
 
     float scale = paint.rasterScale > 0 ? paint.rasterScale : 1.0f;
     vec2 size = rendered_->size / scale;
@@ -151,9 +164,14 @@ void Text::Populate(const UiPaint& paint) {
     if (shadow_) {
         vec4 sc = shadowColor_;
         sc.a *= tint.a;
-        paint.AddQuad(Rect{quad.min + shadowOffset_, quad.max + shadowOffset_}, sc, rendered_->texture);
+        paint.AddQuad(Rect{quad.min + shadowOffset_, quad.max + shadowOffset_}, sc, tex, uv0, uv1);
     }
-    paint.AddQuad(quad, tint, rendered_->texture);
+    paint.AddQuad(quad, tint, tex, uv0, uv1);
+}
+
+TexturePtr Text::shownTexture() const {
+    if (slot_ && slot_->valid) return slot_->page;
+    return rendered_ ? rendered_->texture : nullptr;
 }
 
 vec2 Text::PreferredSize() {

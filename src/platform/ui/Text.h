@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextAtlas.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ public:
     const RenderedText* rendered() const { return rendered_.get(); }
     // The font size best fit settled on.
     float shownFontSize() const { return shownSize_; }
+    // The texture the label draws from: its own, or a shared page once it has settled.
+    TexturePtr shownTexture() const;
+
+    // Frames a label must stay unchanged before it moves to the shared text pages.
+    static constexpr int kSettleFrames = 20;
 
     void Populate(const UiPaint& paint) override;
 
@@ -75,6 +81,8 @@ private:
     bool dirty_ = true;
     bool hasSpans_ = false;
     RenderedTextPtr rendered_;
+    std::shared_ptr<TextAtlas::Slot> slot_;
+    int settledFrames_ = 0;
     float shownSize_ = 24;
     float lastScale_ = 0;
     vec2 lastRectSize_{-1.0f};

@@ -11,6 +11,7 @@
 #include "platform/ui/NullTextRasterizer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextAtlas.h"
 #include "platform/ui/TextCache.h"
 #include "platform/ui/Tween.h"
 
@@ -52,7 +53,7 @@ UiSystem& UiSystem::Of(World& world) {
 
 UiSystem::UiSystem(World& world)
     : world_(world), events_(std::make_unique<EventSystem>(*this)), tweens_(std::make_unique<TweenRunner>(world)),
-      textCache_(std::make_unique<TextCache>()) {
+      textCache_(std::make_unique<TextCache>()), textAtlas_(std::make_unique<TextAtlas>()) {
     Registry().emplace_back(&world, this);
 }
 

@@ -24,6 +24,7 @@ class EventSystem;
 class TweenRunner;
 class TextCache;
 class TextRasterizer;
+class TextAtlas;
 struct UiPaint;
 
 class UiSystem {
@@ -42,6 +43,7 @@ public:
     EventSystem& events() { return *events_; }
     TweenRunner& tweens() { return *tweens_; }
     TextCache& textCache() { return *textCache_; }
+    TextAtlas& textAtlas() { return *textAtlas_; }
     // The world's text back end, or the headless stand-in when it has none.
     TextRasterizer& rasterizer();
 
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<TextCache> textCache_;
+    std::unique_ptr<TextAtlas> textAtlas_;
     struct CanvasEntry {
         Canvas* canvas;
         uint64_t seq;

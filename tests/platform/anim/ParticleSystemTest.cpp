@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/ParticlePresets.h"
+#include "platform/anim/ParticleTextures.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 
@@ -227,4 +228,13 @@ TEST(ParticlePresets, SameSeedGivesTheSameParticles) {
     };
     vec3 a = run(), b = run();
     EXPECT_EQ(a, b);
+}
+
+TEST(ParticleTextures, SpritesFadeToNothingAtTheirCorners) {
+    for (const auto& make : {ParticleTextures::SoftDot, ParticleTextures::Sparkle, ParticleTextures::Streak, ParticleTextures::Ring}) {
+        TexturePtr t = make();
+        ASSERT_EQ(t->rgba.size(), static_cast<size_t>(t->width * t->height * 4));
+        for (int corner : {0, t->width - 1, (t->height - 1) * t->width, t->height * t->width - 1})
+            EXPECT_LT(t->rgba[static_cast<size_t>(corner) * 4 + 3], 8) << "a square edge would show round each particle";
+    }
 }

@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "platform/ui/NullTextRasterizer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextAtlas.h"
 #include "platform/ui/TextCache.h"
 
 using namespace engine;
@@ -40,9 +41,10 @@ protected:
     ~TextCacheTest() override { world.services().text = nullptr; }
 
     const UiQuad* QuadOf(const Text* t) {
+        const UiQuad* found = nullptr;
         for (const UiQuad& q : drawList().quads)
-            if (t->rendered() && q.texture == t->rendered()->texture) return &q;
-        return nullptr;
+            if (t->shownTexture() && q.texture == t->shownTexture()) found = &q;
+        return found;
     }
 
     CountingRasterizer raster;
@@ -122,6 +124,64 @@ TEST_F(TextCacheTest, BestFitShrinksToTheRectangle) {
     EXPECT_LT(title->shownFontSize(), 30.0f);
     EXPECT_LE(title->rendered()->size.x, 120.0f);
     EXPECT_GE(title->shownFontSize(), 8.0f);
+}
+
+TEST_F(TextCacheTest, SettledLabelsShareOnePageAndLeaveItWhenTheyChange) {
+    Text* a = Ui::CreateText("A", root(), vec2(0, 100), vec2(200, 40), "Best 9000");
+    Text* b = Ui::CreateText("B", root(), vec2(0, 0), vec2(200, 40), "Coins 12");
+    Text* twin = Ui::CreateText("Twin", root(), vec2(0, -100), vec2(200, 40), "Coins 12");
+    Frames();
+    EXPECT_EQ(a->shownTexture(), a->rendered()->texture);
+    EXPECT_NE(a->shownTexture(), b->shownTexture());
+    Frames(Text::kSettleFrames);
+    // Settled: one texture for all three, each its own part of it.
+    EXPECT_EQ(a->shownTexture(), b->shownTexture());
+    EXPECT_EQ(b->shownTexture(), twin->shownTexture());
+    const UiQuad* qa = QuadOf(a);
+    ASSERT_NE(qa, nullptr);
+    EXPECT_LT(qa->uvMax.x, 1.0f);
+    EXPECT_EQ(UiSystem::Of(world).textAtlas().liveSlots(), 2);  // the twins share theirs
+    // The settled pixels are the label's own.
+    const Texture& page = *a->shownTexture();
+    const Texture& own = *a->rendered()->texture;
+    int px = static_cast<int>(qa->uvMin.x * page.width + 0.5f), py = static_cast<int>(qa->uvMin.y * page.height + 0.5f);
+    EXPECT_EQ(page.rgba[(static_cast<size_t>(py) * page.width + px) * 4 + 3], own.rgba[3]);
+
+    b->SetText("Coins 13");
+    Frames();
+    EXPECT_EQ(b->shownTexture(), b->rendered()->texture);
+    EXPECT_EQ(twin->shownTexture(), a->shownTexture());
+    Frames(Text::kSettleFrames);
+    EXPECT_EQ(b->shownTexture(), a->shownTexture());
+    EXPECT_EQ(raster.renders, 3);
+}
+
+TEST(TextAtlas, AFullAtlasClearsItsLeastUsedPageAndStartsAgainWhenEmpty) {
+    auto label = [](int w, int h) {
+        auto t = std::make_shared<Texture>();
+        t->width = w;
+        t->height = h;
+        t->rgba.assign(static_cast<size_t>(w) * h * 4, 200);
+        return t;
+    };
+    TextAtlas atlas(64, 1);
+    TexturePtr a = label(60, 14), b = label(60, 14), c = label(60, 14), d = label(60, 14);
+    auto sa = atlas.Place(a), sb = atlas.Place(b), sc = atlas.Place(c), sd = atlas.Place(d);
+    ASSERT_TRUE(sa && sb && sc && sd);  // four rows of 16 fill the 64-texel page
+    EXPECT_EQ(atlas.Place(a), sa);
+    EXPECT_EQ(atlas.liveSlots(), 4);
+    TexturePtr e = label(60, 14);
+    auto se = atlas.Place(e);
+    ASSERT_NE(se, nullptr);
+    EXPECT_FALSE(sa->valid);  // its labels fall back to their own texture
+    EXPECT_TRUE(se->valid);
+    EXPECT_EQ(atlas.liveSlots(), 1);
+    EXPECT_EQ(atlas.Place(label(64, 10)), nullptr);  // wider than a page with its gutter
+    se.reset();
+    EXPECT_EQ(atlas.liveSlots(), 0);
+    sa = atlas.Place(a);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_NEAR(sa->uvMin.y, 1.0f / 64, 1e-6f);  // an empty page starts again at the top
 }
 
 TEST(TextCache, EvictsTheLeastRecentlyUsedBeyondItsBudget) {

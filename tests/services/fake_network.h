@@ -1,0 +1,71 @@
+#pragma once
+// An advert network stand-in (the real ones are phone SDKs): it loads or fails at once as
+// told, and reports back through the hub the way an SDK would, from its own thread when asked.
+#include <functional>
+#include <thread>
+
+#include "services/AdNetwork.h"
+#include "services/PluginManager.h"
+
+namespace servicestest {
+
+class FakeNetwork : public AdNetwork {
+public:
+    enum class Load { Succeeds, Fails, NeverAnswers };
+    enum class View { Completed, ClosedEarly };
+
+    explicit FakeNetwork(ADS id, Load load = Load::Succeeds) : id_(id), load(load) {}
+
+    Load load;
+    View view = View::Completed;
+    bool fromOtherThread = true;
+    int interstitialRequests = 0, rewardedRequests = 0, interstitialShows = 0, rewardedShows = 0;
+    bool interstitialReady = false, rewardedReady = false;
+
+    ADS network() const override { return id_; }
+    void RequestInterstitial() override {
+        ++interstitialRequests;
+        if (load == Load::Succeeds) {
+            interstitialReady = true;
+            Report([id = id_] { PluginManager::Instance->OnInterstitialLoaded(id); });
+        } else if (load == Load::Fails) {
+            Report([] { PluginManager::Instance->OnInterstitialFailed(); });
+        }
+    }
+    void RequestRewardedVideo() override {
+        ++rewardedRequests;
+        if (load == Load::Succeeds) {
+            rewardedReady = true;
+            Report([id = id_] { PluginManager::Instance->OnRewardedLoaded(id); });
+        } else if (load == Load::Fails) {
+            Report([] { PluginManager::Instance->OnRewardedFailed(); });
+        }
+    }
+    bool IsInterstitialLoaded() const override { return interstitialReady; }
+    bool IsRewardedVideoAvailable() const override { return rewardedReady; }
+    void ShowInterstitial() override {
+        ++interstitialShows;
+        interstitialReady = false;
+    }
+    void ShowRewardedVideo() override {
+        ++rewardedShows;
+        rewardedReady = false;
+        if (view == View::Completed)
+            Report([] { PluginManager::Instance->OnRewardedVideoFinished(); });
+        else
+            Report([] { PluginManager::Instance->OnRewardVideoMiddleClosed(); });
+    }
+
+private:
+    void Report(std::function<void()> fn) {
+        if (!fromOtherThread) {
+            fn();
+            return;
+        }
+        std::thread t(fn);
+        t.join();
+    }
+    ADS id_;
+};
+
+} // namespace servicestest

@@ -1,0 +1,134 @@
+#pragma once
+// A headless game with the service hub on a real SQLite store in a temporary folder, a fixed
+// clock, a language table with a French column (selected, so every translated text is told
+// apart from its key), and a web client the test controls: offline by default, or one whose
+// replies the test scripts by address.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "localisation/LanguageHandler.h"
+#include "localisation/TextReader.h"
+#include "platform/core/Application.h"
+#include "platform/core/HttpClient.h"
+#include "platform/core/Log.h"
+#include "services/CorvelLibHandler_Corvel.h"
+#include "services/DesktopNativeLayer.h"
+#include "services/MainThread.h"
+#include "services/PluginManager.h"
+#include "services/ServerDataHandler.h"
+#include "services/ServiceHub.h"
+#include "services/ServiceOverlay.h"
+#include "services/ServiceSettings.h"
+#include "services/ToastPopupScript.h"
+#include "state/GameConstants_Corvel.h"
+#include "state/GameDataHandler.h"
+#include "state/state_test_world.h"
+
+namespace servicestest {
+
+// Replies by address on the next poll; an address without a script never answers.
+class ScriptedHttpClient : public engine::HttpClient {
+public:
+    std::map<std::string, engine::HttpResponse> replies;
+    std::vector<std::string> asked;
+
+    void Send(const engine::HttpRequest& request, std::function<void(const engine::HttpResponse&)> onDone) override {
+        asked.push_back(request.url);
+        auto it = replies.find(request.url);
+        if (it != replies.end()) due_.push_back({it->second, std::move(onDone)});
+    }
+    void Poll() override {
+        auto list = std::move(due_);
+        due_.clear();
+        for (auto& [reply, cb] : list)
+            if (cb) cb(reply);
+    }
+    static engine::HttpResponse Ok(std::string body) {
+        engine::HttpResponse r;
+        r.status = 200;
+        r.body = std::move(body);
+        return r;
+    }
+    static engine::HttpResponse TransportError() {
+        engine::HttpResponse r;
+        r.error = "could not connect";
+        return r;
+    }
+
+private:
+    std::vector<std::pair<engine::HttpResponse, std::function<void(const engine::HttpResponse&)>>> due_;
+};
+
+inline const char* kLanguageTable =
+    "Key\tEnglish\tRussian\tFrench\n"
+    "Network Not Available\tNetwork Not Available\t\tRéseau indisponible\n"
+    "Internet Not Available\tInternet Not Available\t\tInternet indisponible\n"
+    "Please Wait Ad Loading\tPlease Wait Ad Loading\t\tPublicité en chargement\n"
+    "Coins added successfully\tCoins added successfully\t\tpièces ajoutées\n"
+    "Diamonds added successfully\tDiamonds added successfully\t\tdiamants ajoutés\n"
+    "Do you want to exit?\tDo you want to exit?\t\tVoulez-vous quitter ?\n"
+    "Yes\tYes\t\tOui\n"
+    "No\tNo\t\tNon\n";
+constexpr int kFrench = 2;
+
+class ServicesWorld {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit ServicesWorld(bool online = false) : state() {
+        engine::Application::ClearQuitRequest();
+        ServiceSettings::ResetShared();
+        Localization::TextReader::LoadFromText(kLanguageTable);
+        LanguageHandler::SetCurrentLanguageIndex(kFrench);
+        if (online) world().services().http = &http;
+        hub = BuildServiceHub(world());
+        state.world->CreateObject("GameDataHandler")->AddComponent<GameDataHandler>();
+    }
+    ~ServicesWorld() {
+        // Queued calls capture this world's objects: run them while it still lives.
+        MainThread::Drain();
+        engine::Application::NotifyPause(false);
+        GameConstants_Corvel::DATE_TIME_URL.clear();
+        state.Close(false);
+        Localization::TextReader::Unload();
+        ServiceSettings::ResetShared();
+        engine::Application::ClearQuitRequest();
+    }
+
+    engine::World& world() { return *state.world; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world().Frame(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void PressBack(engine::Key key = engine::Key::Escape) {
+        world().input().QueueKey(key, true);
+        Frames(1);
+        world().input().QueueKey(key, false);
+        Frames(1);
+    }
+
+    // Answers the connectivity probe (call before the first frame) and runs the start-up.
+    void StartOnline() {
+        http.replies[ServiceSettings::Shared().connectivityProbeUrl] = ScriptedHttpClient::Ok("<html></html>");
+        Frames(5);
+    }
+    // The remote configuration, made empty on first use.
+    BaseData& Config() {
+        auto& doc = ServerDataHandler::Instance->BaseData;
+        if (!doc) doc = std::make_unique<BaseData>();
+        return *doc;
+    }
+
+    ServiceOverlay* overlay() { return ServiceOverlay::Of(world()); }
+    ToastPopupScript* toast() { return overlay()->toast; }
+    CorvelLibHandler_Corvel* bridge() { return CorvelLibHandler_Corvel::Instance; }
+    DesktopNativeLayer* native() { return static_cast<DesktopNativeLayer*>(bridge()->nativeFunctionalities.get()); }
+
+    statetest::StateTestWorld state;
+    ScriptedHttpClient http;
+    PluginManager* hub = nullptr;
+};
+
+} // namespace servicestest
