@@ -65,7 +65,7 @@ GameObject* BuildLabels(World& world) {
     GameObject* layer = Ui::CreateCanvas(world, "Labels", 1);
     for (int i = 0; i < kLabels; ++i) {
         Text* t = Ui::CreateText("Label" + std::to_string(i), layer->transform(), vec2(-165 + (i % 4) * 110, 300 - (i / 4) * 56),
-                                 vec2(104, 40), getenv("TINY") ? std::string("1") : "Score " + std::to_string(1000 + i * 37), 22);
+                                 vec2(104, 40), "Score " + std::to_string(1000 + i * 37), 22);
         t->SetShadow(true);
     }
     return layer;
