@@ -14,7 +14,7 @@ public:
     enum class Load { Succeeds, Fails, NeverAnswers };
     enum class View { Completed, ClosedEarly };
 
-    explicit FakeNetwork(ADS id, Load load = Load::Succeeds) : id_(id), load(load) {}
+    explicit FakeNetwork(ADS id, Load load = Load::Succeeds) : load(load), id_(id) {}
 
     Load load;
     View view = View::Completed;

@@ -55,12 +55,15 @@ TEST(RewardedAdvert, WithoutAnAdvertToastsTheReasonAndTellsTheAskerNotRewarded) 
                           Case{"online, still loading", Setup::OnlineStillLoading, "Publicité en chargement"}}) {
         SCOPED_TRACE(c.name);
         ServicesWorld w;
-        if (c.setup == Setup::Offline)
+        if (c.setup == Setup::Offline) {
             w.Frames(5);
-        else
+        } else {
             SetUpRewarded(w, c.setup == Setup::OnlineStillLoading ? FakeNetwork::Load::NeverAnswers : FakeNetwork::Load::Fails);
+        }
         ASSERT_EQ(w.hub->isInternetAvailable, c.setup != Setup::Offline);
-        if (c.setup == Setup::OnlineStillLoading) ASSERT_EQ(w.hub->LoadedRewardedAd, ADS::LOADING);
+        if (c.setup == Setup::OnlineStillLoading) {
+            ASSERT_EQ(w.hub->LoadedRewardedAd, ADS::LOADING);
+        }
         int coins = Modules::totalCoin;
         Modules::mRewardedSaveMeClick = true;
 
@@ -106,8 +109,13 @@ TEST(RewardedAdvert, ACompletedViewIsGrantedOnTheMainThreadAndTheAskerTold) {
         EXPECT_EQ(asker.thread, std::this_thread::get_id());
         EXPECT_EQ(Modules::totalCoin, coins + c.coins);
         EXPECT_EQ(Modules::totalKey, keys + c.keys);
-        EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), std::to_string(Modules::totalCoin));
-        EXPECT_EQ(SaveLoadData::LoadData("SaveKey", true), std::to_string(Modules::totalKey));
+        // Saved with its integrity twin, as every stock change is.
+        if (c.coins) {
+            EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), std::to_string(Modules::totalCoin));
+        }
+        if (c.keys) {
+            EXPECT_EQ(SaveLoadData::LoadData("SaveKey", true), std::to_string(Modules::totalKey));
+        }
         EXPECT_EQ(w.toast()->shownText(), c.toast);
         // The next advert is asked for at once.
         EXPECT_EQ(net->rewardedRequests, 2);

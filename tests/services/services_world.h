@@ -13,6 +13,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/DesktopNativeLayer.h"
 #include "services/MainThread.h"
@@ -111,6 +113,7 @@ public:
 
     // Answers the connectivity probe (call before the first frame) and runs the start-up.
     void StartOnline() {
+        world().services().http = &http;
         http.replies[ServiceSettings::Shared().connectivityProbeUrl] = ScriptedHttpClient::Ok("<html></html>");
         Frames(5);
     }

@@ -19,7 +19,8 @@ void Component::SetEnabled(bool on) {
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
-    } else if (!on && enabledCalled_) {
+    }
+    if (on && !started_) world().QueueStart(this); else if (!on && enabledCalled_) {
         world().DeliverDisable(this);
     }
 }

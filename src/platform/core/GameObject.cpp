@@ -47,6 +47,7 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->enabledCalled_ = true;
                 c->OnEnable();
             }
+            if (!c->started_) world_->QueueStart(c);
         } else if (c->enabledCalled_) {
             world_->DeliverDisable(c);
         }
@@ -60,6 +61,7 @@ void GameObject::RemoveComponent(Component* c) {
     if (c->enabledCalled_) world_->DeliverDisable(c);
     c->destroyed_ = true;
     world_->CancelTimers(c, {}, true);
+    world_->MarkComponentRemoved();
     c->OnDestroy();
 }
 

@@ -111,13 +111,19 @@ template <typename F> void World::ForEachActive(F&& f) {
 }
 
 void World::StartPending() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Index loop: a Start may add components, which start in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
     }
+    pendingStart_.clear();
+}
+
+void World::QueueStart(Component* c) {
+    if (c && !c->started_ && !c->destroyed_) pendingStart_.push_back(c);
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -179,6 +185,7 @@ void World::FlushDestroyed() {
             o->activeInHierarchy_ = false;
             DestroyNow(o);
         }
+        std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
         for (GameObject* o : doomed) {
             if (Transform* p = o->transform_.parent_) {
                 auto& sib = p->children_;
@@ -193,6 +200,9 @@ void World::FlushDestroyed() {
                        objects_.end());
     }
     // Components removed with RemoveComponent on live objects.
+    if (!componentRemovalPending_) return;
+    componentRemovalPending_ = false;
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_) {
         auto& cs = o->components_;
         if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; })) {
@@ -260,6 +270,7 @@ void World::LoadSceneImmediate(const std::string& name) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    QueueStart(c);
     if (c->ExecutionOrder() != 0) orderDirty_ = true;
 }
 

@@ -100,6 +100,10 @@ public:
 
     // Internal bookkeeping used by Component and GameObject.
     void RegisterComponent(Component* c);
+    // The component may start now: it was added, or it or its object was switched on.
+    void QueueStart(Component* c);
+    // A component left a live object; the end of the frame frees it.
+    void MarkComponentRemoved() { componentRemovalPending_ = true; }
     void AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn);
     void CancelTimers(const Component* owner, std::string_view name, bool all);
     bool HasTimer(const Component* owner, std::string_view name, bool any) const;
@@ -147,6 +151,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in execution order; nulls compacted at frame end
     bool componentsDirty_ = false;
+    // Components that may start at the next start pass. The pass looks at these only, not at
+    // every component: a pool of hidden objects costs nothing until an object is shown (which
+    // queues its components again).
+    std::vector<Component*> pendingStart_;
+    bool componentRemovalPending_ = false;
     bool orderDirty_ = false;
     std::vector<Timer> timers_;
     uint64_t timerSeq_ = 0;

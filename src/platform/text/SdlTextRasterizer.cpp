@@ -280,14 +280,19 @@ SdlTextRasterizer::Layout SdlTextRasterizer::DoLayout(const RichText& rich, cons
 void SdlTextRasterizer::Compose(const RichText& rich, const TextStyle& style, const Layout& layout, Texture& out, int pad) {
     const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
     const int outline = static_cast<int>(std::lround(std::max(style.outlineWidth, 0.0f)));
-    // Outlines of every run first, so a neighbour's outline never covers a letter.
-    for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
+    const bool shadow = style.shadowColor.a > 0 && (style.shadowOffset.x != 0 || style.shadowOffset.y != 0);
+    const int sdx = static_cast<int>(std::lround(style.shadowOffset.x)), sdy = static_cast<int>(std::lround(-style.shadowOffset.y));
+    // Pass -1 the shadow, 0 the outlines, 1 the letters: every run's shadow and outline go
+    // under every letter, so a neighbour's never covers one.
+    for (int pass = shadow ? -1 : outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        if (pass == 0 && outline <= 0) continue;
+        bool outlined = pass == 0 || (pass == -1 && outline > 0);
         float top = 0;
         for (const Line& line : layout.lines) {
             for (const Run& r : line.runs) {
                 if (r.end <= r.begin) continue;
                 TTF_Font* fill = fonts_->Get(r.face, style.bold, px);
-                TTF_Font* font = pass == 0 ? fonts_->Get(r.face, style.bold, px, outline) : fill;
+                TTF_Font* font = outlined ? fonts_->Get(r.face, style.bold, px, outline) : fill;
                 if (!font || !fill) continue;
                 TTF_SetFontDirection(font, r.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
                 TTF_SetFontScriptName(font, r.script);
@@ -299,8 +304,12 @@ void SdlTextRasterizer::Compose(const RichText& rich, const TextStyle& style, co
                 if (!s) continue;
                 int x = pad + static_cast<int>(std::lround(r.x));
                 int y = pad + static_cast<int>(std::lround(top + line.ascent)) - TTF_FontAscent(fill);
-                vec4 tint = pass == 0 ? style.outlineColor : rich.palette[r.color];
-                if (pass == 0) {
+                vec4 tint = pass == -1 ? style.shadowColor : pass == 0 ? style.outlineColor : rich.palette[r.color];
+                if (pass == -1) {
+                    x += sdx;
+                    y += sdy;
+                }
+                if (outlined) {
                     // The outlined glyphs grow by the outline on every side; centre them on the fill.
                     int fw = 0, fh = 0;
                     TTF_SetFontDirection(fill, r.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -308,8 +317,8 @@ void SdlTextRasterizer::Compose(const RichText& rich, const TextStyle& style, co
                     TTF_SizeUTF8(fill, utf8.c_str(), &fw, &fh);
                     x -= (s->w - fw) / 2;
                     y -= (s->h - TTF_FontHeight(fill)) / 2;
-                    tint.a *= rich.palette[r.color].a;
                 }
+                if (pass != 1) tint.a *= rich.palette[r.color].a;
                 SDL_LockSurface(s);
                 Blit(s, out, x, y, tint);
                 SDL_UnlockSurface(s);
@@ -327,7 +336,7 @@ RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& s
     Layout layout = DoLayout(rich, style);
     out.lineCount = static_cast<int>(layout.lines.size());
     out.missingGlyphs = layout.missing;
-    int pad = static_cast<int>(std::ceil(std::max(style.outlineWidth, 0.0f)));
+    int pad = static_cast<int>(style.Padding());
     out.size = layout.size + vec2(2.0f * pad);
     for (size_t li = 0; li < layout.lines.size(); ++li)
         for (const Run& r : layout.lines[li].runs)
@@ -348,6 +357,19 @@ RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& s
         tex->rgba[k + 2] = base[2];
     }
     Compose(rich, style, layout, *tex, pad);
+    int x0 = tex->width, y0 = tex->height, x1 = 0, y1 = 0;
+    for (int y = 0; y < tex->height; ++y)
+        for (int x = 0; x < tex->width; ++x)
+            if (tex->rgba[(static_cast<size_t>(y) * tex->width + x) * 4 + 3] > 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+    if (x1 > x0 && y1 > y0) {
+        out.inkMin = vec2(static_cast<float>(x0), static_cast<float>(y0));
+        out.inkMax = vec2(static_cast<float>(x1), static_cast<float>(y1));
+    }
     out.texture = std::move(tex);
     return out;
 }
@@ -355,8 +377,7 @@ RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& s
 vec2 SdlTextRasterizer::Measure(std::string_view text, const TextStyle& style) {
     RichText rich = RichText::Parse(text, style.color);
     if (rich.text.empty()) return vec2(0.0f);
-    int pad = static_cast<int>(std::ceil(std::max(style.outlineWidth, 0.0f)));
-    return DoLayout(rich, style).size + vec2(2.0f * pad);
+    return DoLayout(rich, style).size + vec2(2.0f * style.Padding());
 }
 
 } // namespace engine

@@ -33,7 +33,7 @@ RenderedText NullTextRasterizer::Render(std::string_view text, const TextStyle& 
         }
     }
     out.lineCount = lines;
-    float pad = 2 * std::max(style.outlineWidth, 0.0f);
+    float pad = 2 * style.Padding();
     out.size = rich.text.empty() ? vec2(0.0f) : vec2(std::ceil(widest + pad), std::ceil(lines * lineHeight + pad));
     return out;
 }

@@ -68,6 +68,7 @@ void Text::SetShadow(bool on, vec2 offset, vec4 c) {
     shadow_ = on;
     shadowOffset_ = offset;
     shadowColor_ = c;
+    dirty_ = true;
 }
 
 void Text::SetDefaultLanguage(std::string code) {
@@ -90,6 +91,11 @@ TextStyle Text::MakeStyle(float size, float scale, float rectWidth) const {
     s.lineSpacing = lineSpacing_;
     s.outlineWidth = outlineWidth_ * scale;
     s.outlineColor = outlineColor_;
+    if (shadow_) {
+        // Baked into the label's pixels: one quad to blend instead of two.
+        s.shadowOffset = shadowOffset_ * scale;
+        s.shadowColor = shadowColor_;
+    }
     return s;
 }
 
@@ -159,13 +165,17 @@ void Text::Populate(const UiPaint& paint) {
         at += snapped - world;
     }
     Rect quad{at, at + size};
+    if (rendered_->inkMax.x > rendered_->inkMin.x) {
+        // Only the inked part: rows count down from the texture's top, y counts up.
+        vec2 tex = rendered_->size;
+        vec2 lo = rendered_->inkMin, hi = rendered_->inkMax;
+        quad = Rect{vec2(at.x + lo.x / scale, at.y + (tex.y - hi.y) / scale), vec2(at.x + hi.x / scale, at.y + (tex.y - lo.y) / scale)};
+        vec2 u0 = uv0, u1 = uv1;
+        uv0 = u0 + (u1 - u0) * (lo / tex);
+        uv1 = u0 + (u1 - u0) * (hi / tex);
+    }
     vec4 tint = hasSpans_ ? vec4(1, 1, 1, color.a) * stateTint : color * stateTint;
     tint.a *= paint.alpha;
-    if (shadow_) {
-        vec4 sc = shadowColor_;
-        sc.a *= tint.a;
-        paint.AddQuad(Rect{quad.min + shadowOffset_, quad.max + shadowOffset_}, sc, tex, uv0, uv1);
-    }
     paint.AddQuad(quad, tint, tex, uv0, uv1);
 }
 

@@ -35,7 +35,8 @@ public:
     void SetBold(bool on);
     void SetLineSpacing(float s);
     void SetOutline(float width, vec4 color = vec4(0, 0, 0, 1));
-    // A soft copy of the label drawn under it, offset in reference pixels.
+    // A dark copy of the label drawn under it, offset in reference pixels. Plain labels are
+    // tinted as a whole, so the shadow takes the label's colour times its own: keep it dark.
     void SetShadow(bool on, vec2 offset = vec2(1.5f, -2.0f), vec4 color = vec4(0, 0, 0, 0.45f));
     // The language code for this label's CJK face; empty follows the default language.
     void SetLanguage(std::string code);

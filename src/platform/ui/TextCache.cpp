@@ -10,7 +10,8 @@ std::string TextCache::MakeKey(const TextRasterizer& r, std::string_view text, c
     struct Packed {
         const void* rasterizer;
         float size, wrap, spacing, outline;
-        float color[4], outlineColor[4];
+        float color[4], outlineColor[4], shadowColor[4];
+        float shadowOffset[2];
         int align;
         int bold;
     } p;
@@ -23,7 +24,10 @@ std::string TextCache::MakeKey(const TextRasterizer& r, std::string_view text, c
     for (int k = 0; k < 4; ++k) {
         p.color[k] = s.color[k];
         p.outlineColor[k] = s.outlineColor[k];
+        p.shadowColor[k] = s.shadowColor[k];
     }
+    p.shadowOffset[0] = s.shadowOffset.x;
+    p.shadowOffset[1] = s.shadowOffset.y;
     p.align = static_cast<int>(s.align);
     p.bold = s.bold ? 1 : 0;
     std::string key(sizeof(Packed), '\0');

@@ -2,6 +2,8 @@
 // Turns a label's text into pixels. The UI asks through this interface so it runs the same with
 // real fonts (SdlTextRasterizer in platform/text) and headless (NullTextRasterizer: sizes only).
 // Text may carry "<color=NAME>" / "<color=#RRGGBB>" ... "</color>" spans and line breaks.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,13 @@ struct TextStyle {
     float lineSpacing = 1;         // multiplies the font's line height
     float outlineWidth = 0;        // output pixels around every glyph, 0 for none
     vec4 outlineColor{0, 0, 0, 1};
+    // A drop shadow drawn into the same pixels (offset in output pixels, y up); none while
+    // its alpha is 0.
+    vec2 shadowOffset{0.0f};
+    vec4 shadowColor{0.0f};
+
+    // Empty texels kept around the text for the outline and the shadow.
+    float Padding() const;
 
     bool operator==(const TextStyle&) const = default;
 };
@@ -41,9 +50,18 @@ struct TextRunInfo {
     float x = 0, width = 0;        // in output pixels
 };
 
+inline float TextStyle::Padding() const {
+    float p = outlineWidth > 0 ? outlineWidth : 0.0f;
+    if (shadowColor.a > 0) p += std::max(std::fabs(shadowOffset.x), std::fabs(shadowOffset.y));
+    return std::ceil(p);
+}
+
 struct RenderedText {
     TexturePtr texture;            // null when nothing was drawn (empty text, headless)
     vec2 size{0.0f};               // laid-out size in output pixels (the texture's size)
+    // The part of the texture with any coverage, in texture pixels from its top left; drawing
+    // only this part saves blending the empty line box around the letters.
+    vec2 inkMin{0.0f}, inkMax{0.0f};
     int lineCount = 0;
     // Characters the chosen face does not provide; they show as the font's empty box.
     std::vector<char32_t> missingGlyphs;
