@@ -8,7 +8,10 @@
 #include "app/Headless.h"
 #include "app/StateCommands.h"
 #include "app/WindowRunner.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "run/AutoPlayer.h"
+#include "state/Modules.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ void PrintUsage(std::FILE* to) {
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
+        "  --autoplay                  attract mode: the built-in player plays\n"
+        "  --skip-guide                mark the first-run guide as done\n"
         "  --anim-viewer               every character clip, one after another (arrow keys)\n"
         "  --scene NAME                start in another scene (Demo, UiSample, RunnerSandbox)\n",
         to);
@@ -50,6 +55,7 @@ int RunWindowGame(int argc, char** argv) {
     GameAppOptions app;
     WindowOptions win;
     std::string scene = "StartScene";
+    bool autoplay = false, skipGuide = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
@@ -94,6 +100,10 @@ int RunWindowGame(int argc, char** argv) {
             app.offline = true;
         } else if (a == "--scene" && value(v)) {
             scene = v;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--skip-guide") {
+            skipGuide = true;
         } else if (a == "--anim-viewer") {
             scene = "AnimViewer";
         } else {
@@ -113,6 +123,16 @@ int RunWindowGame(int argc, char** argv) {
         }
     }
     game.Boot(scene);
+    if (skipGuide) {
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+    }
+    if (autoplay) {
+        // The attract mode: the built-in player plays through input, as a person would.
+        engine::GameObject* driver = game.world().CreateObject("AttractMode");
+        driver->DontDestroyOnLoad();
+        driver->AddComponent<AutoPlayer>();
+    }
     win.onQuitRequested = [] { RequestWindowQuit(); };
     int rc = RunWindowed(game.world(), win);
     game.Shutdown();

@@ -30,6 +30,24 @@ void StartReplacement(engine::GameObject* other) {
     }
 }
 
+// World z of a pickup. The track's hierarchy only ever moves (never turns or scales) its
+// segments and content holders, so the local z values add up; anything else takes the full
+// transform.
+float WorldZ(const engine::Transform* t) {
+    float z = 0;
+    for (const engine::Transform* p = t; p; p = p->parent()) {
+        if (p->localScale() != engine::vec3(1.0f) || p->localRotation() != engine::quat(1, 0, 0, 0)) return t->position().z;
+        z += p->localPosition().z;
+    }
+    return z;
+}
+
+// An unrevealed coin cannot be taken or attracted, so its trigger stays out of the physics
+// world until the coin shows.
+void SetTrigger(engine::GameObject* o, bool on) {
+    if (auto* c = o->GetComponent<engine::Collider>()) c->SetEnabled(on);
+}
+
 bool IsRunner(const engine::Collider* other) {
     if (!other || !Modules::mainCharacter) return false;
     const engine::Transform* t = other->gameObject()->transform();
@@ -69,7 +87,7 @@ void ItemInformation::CallStart() {
         self->SetActive(false);
         return;
     }
-    float z = transform()->position().z;
+    float z = WorldZ(transform());
     switch (Modules::statusGame) {
     case StatusGame::play: break;
     case StatusGame::bonusEffect:
@@ -105,6 +123,7 @@ void ItemInformation::CallStart() {
     if (typeItem == TypeItems::coin || heightItem) {
         for (engine::Transform* c : transform()->children()) c->gameObject()->SetActive(false);
         checkShowItems = true;
+        SetTrigger(self, false);
     }
     if (typeItem == TypeItems::challenge) {
         size_t n = Modules::listTextColect.size();
@@ -135,7 +154,7 @@ void ItemInformation::FixedUpdate() {
     if (!startNow) return;
     if (meshShow && meshShow->activeInHierarchy())
         meshShow->transform()->Rotate(engine::vec3(0, speedRotate * world().time().fixedDeltaTime, 0));
-    float z = transform()->position().z;
+    float z = WorldZ(transform());
     if (Modules::statusGame == StatusGame::play && z <= -Modules::rangeHireBack) {
         gameObject()->SetActive(false);
         return;
@@ -150,6 +169,7 @@ void ItemInformation::FixedUpdate() {
 void ItemInformation::Reveal() {
     for (engine::Transform* c : transform()->children()) c->gameObject()->SetActive(true);
     checkShowItems = false;
+    SetTrigger(gameObject(), true);
 }
 
 void ItemInformation::OnTriggerEnter(engine::Collider* other) {

@@ -30,22 +30,26 @@
 
 namespace servicestest {
 
-// Replies by address on the next poll; an address without a script never answers.
+// Replies by address on the next poll (or after `lateBy` more polls); an address without a
+// script never answers.
 class ScriptedHttpClient : public engine::HttpClient {
 public:
     std::map<std::string, engine::HttpResponse> replies;
+    std::map<std::string, int> lateBy;
     std::vector<std::string> asked;
 
     void Send(const engine::HttpRequest& request, std::function<void(const engine::HttpResponse&)> onDone) override {
         asked.push_back(request.url);
         auto it = replies.find(request.url);
-        if (it != replies.end()) due_.push_back({it->second, std::move(onDone)});
+        int polls = lateBy.count(request.url) ? lateBy[request.url] : 0;
+        if (it != replies.end()) due_.push_back({polls, it->second, std::move(onDone)});
     }
     void Poll() override {
-        auto list = std::move(due_);
-        due_.clear();
-        for (auto& [reply, cb] : list)
-            if (cb) cb(reply);
+        std::vector<Due> now, later;
+        for (auto& d : due_) (d.polls-- <= 0 ? now : later).push_back(std::move(d));
+        due_ = std::move(later);
+        for (auto& d : now)
+            if (d.cb) d.cb(d.reply);
     }
     static engine::HttpResponse Ok(std::string body) {
         engine::HttpResponse r;
@@ -60,7 +64,12 @@ public:
     }
 
 private:
-    std::vector<std::pair<engine::HttpResponse, std::function<void(const engine::HttpResponse&)>>> due_;
+    struct Due {
+        int polls;
+        engine::HttpResponse reply;
+        std::function<void(const engine::HttpResponse&)> cb;
+    };
+    std::vector<Due> due_;
 };
 
 inline const char* kLanguageTable =

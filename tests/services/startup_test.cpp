@@ -99,6 +99,19 @@ TEST(Startup, ServerTimeRepliesAndTheirFallBack) {
     }
 }
 
+TEST(Startup, ASlowServerTimeIsNotMovedOnByTheWaitForIt) {
+    ServicesWorld w(true);
+    const std::string url = "http://time.test/time.php";
+    GameConstants_Corvel::DATE_TIME_URL = url;
+    w.http.replies[url] = ScriptedHttpClient::Ok("17-12-2026#9:5:0");
+    w.http.lateBy[url] = 300;  // five seconds of frames
+    w.StartOnline();
+    w.Seconds(5.5f);
+    engine::DateTime server{2026, 12, 17, 9, 5, 0};
+    ASSERT_EQ(w.hub->currentDateTime, server);
+    EXPECT_LE(w.hub->CurrentDateTime(), server.AddSeconds(1));
+}
+
 TEST(Startup, TheUpdateQuestionComesOnlyForAnotherReleasedVersion) {
     struct Case {
         const char* released;

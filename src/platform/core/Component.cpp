@@ -20,7 +20,8 @@ void Component::SetEnabled(bool on) {
         enabledCalled_ = true;
         OnEnable();
     }
-    if (on && !started_) world().QueueStart(this); else if (!on && enabledCalled_) {
+    if (on && !started_) world().QueueStart(this);
+    if (on && started_) world().QueueRunning(this); else if (!on && enabledCalled_) {
         world().DeliverDisable(this);
     }
 }

@@ -4,6 +4,7 @@
 // frame, Update every frame, FixedUpdate every physics step, LateUpdate late in the frame and
 // OnDestroy at the end of the frame it was destroyed in. Hidden objects and disabled
 // components get no calls.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    bool listed_ = false;  // in the world's list of running components
+    uint64_t seq_ = 0;     // registration order, for equal execution orders
 };
 
 } // namespace engine

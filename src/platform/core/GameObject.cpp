@@ -48,6 +48,7 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->OnEnable();
             }
             if (!c->started_) world_->QueueStart(c);
+            else if (c->enabled_) world_->QueueRunning(c);
         } else if (c->enabledCalled_) {
             world_->DeliverDisable(c);
         }

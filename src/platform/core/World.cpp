@@ -95,19 +95,47 @@ void World::FixedStep() {
 }
 
 template <typename F> void World::ForEachActive(F&& f) {
+    if (!joining_.empty()) {
+        running_.insert(running_.end(), joining_.begin(), joining_.end());
+        joining_.clear();
+        orderDirty_ = true;
+    }
     if (orderDirty_) {
-        std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
-            int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-            return oa < ob;
+        std::erase(running_, nullptr);
+        std::sort(running_.begin(), running_.end(), [](Component* a, Component* b) {
+            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+            return oa != ob ? oa < ob : a->seq_ < b->seq_;
         });
         orderDirty_ = false;
     }
-    // Index loop: components added during the walk run from the next phase on.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+    // Index loop: components that join during the walk run from the next phase on.
+    bool dropped = false;
+    size_t n = running_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = running_[i];
+        if (!c) continue;
+        if (!c->isActiveAndEnabled()) {
+            c->listed_ = false;
+            running_[i] = nullptr;
+            dropped = true;
+            continue;
+        }
+        f(c);
     }
+    if (dropped) std::erase(running_, nullptr);
+}
+
+void World::QueueRunning(Component* c) {
+    if (!c || c->listed_ || !c->started_ || c->destroyed_) return;
+    c->listed_ = true;
+    joining_.push_back(c);
+}
+
+void World::DropDestroyedFromLists() {
+    auto gone = [](Component* c) { return c && c->destroyed_; };
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(running_, gone);
+    std::erase_if(joining_, gone);
 }
 
 void World::StartPending() {
@@ -117,6 +145,7 @@ void World::StartPending() {
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
+            if (c->isActiveAndEnabled()) QueueRunning(c);
         }
     }
     pendingStart_.clear();
@@ -185,7 +214,7 @@ void World::FlushDestroyed() {
             o->activeInHierarchy_ = false;
             DestroyNow(o);
         }
-        std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+        DropDestroyedFromLists();
         for (GameObject* o : doomed) {
             if (Transform* p = o->transform_.parent_) {
                 auto& sib = p->children_;
@@ -202,7 +231,7 @@ void World::FlushDestroyed() {
     // Components removed with RemoveComponent on live objects.
     if (!componentRemovalPending_) return;
     componentRemovalPending_ = false;
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    DropDestroyedFromLists();
     for (auto& o : objects_) {
         auto& cs = o->components_;
         if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; })) {
@@ -270,6 +299,7 @@ void World::LoadSceneImmediate(const std::string& name) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    c->seq_ = componentSeq_++;
     QueueStart(c);
     if (c->ExecutionOrder() != 0) orderDirty_ = true;
 }

@@ -104,6 +104,8 @@ public:
     void QueueStart(Component* c);
     // A component left a live object; the end of the frame frees it.
     void MarkComponentRemoved() { componentRemovalPending_ = true; }
+    // A started component may run its steps again (it or its object was switched on).
+    void QueueRunning(Component* c);
     void AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn);
     void CancelTimers(const Component* owner, std::string_view name, bool all);
     bool HasTimer(const Component* owner, std::string_view name, bool any) const;
@@ -156,6 +158,13 @@ private:
     // queues its components again).
     std::vector<Component*> pendingStart_;
     bool componentRemovalPending_ = false;
+    // The started components whose steps run, in execution order; the phases walk these only,
+    // so hidden objects (a pool of track segments) cost nothing per frame. A component that is
+    // found switched off leaves the list and joins it again when switched back on.
+    std::vector<Component*> running_;
+    std::vector<Component*> joining_;
+    uint64_t componentSeq_ = 0;
+    void DropDestroyedFromLists();
     bool orderDirty_ = false;
     std::vector<Timer> timers_;
     uint64_t timerSeq_ = 0;

@@ -42,22 +42,22 @@ bool StartsWith(std::u32string_view s, size_t at, std::string_view ascii) {
 
 } // namespace
 
-std::optional<vec4> RichText::ParseColor(std::string_view spec) {
-    while (!spec.empty() && (spec.front() == ' ' || spec.front() == '"' || spec.front() == '\'')) spec.remove_prefix(1);
-    while (!spec.empty() && (spec.back() == ' ' || spec.back() == '"' || spec.back() == '\'')) spec.remove_suffix(1);
-    if (spec.empty()) return std::nullopt;
-    if (spec.front() == '#') {
-        spec.remove_prefix(1);
-        if (spec.size() != 6 && spec.size() != 8) return std::nullopt;
+std::optional<vec4> RichText::ParseColor(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '"' || value.front() == '\'')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '"' || value.back() == '\'')) value.remove_suffix(1);
+    if (value.empty()) return std::nullopt;
+    if (value.front() == '#') {
+        value.remove_prefix(1);
+        if (value.size() != 6 && value.size() != 8) return std::nullopt;
         float ch[4] = {1, 1, 1, 1};
-        for (size_t k = 0; k < spec.size(); k += 2) {
-            int hi = HexDigit(spec[k]), lo = HexDigit(spec[k + 1]);
+        for (size_t k = 0; k < value.size(); k += 2) {
+            int hi = HexDigit(value[k]), lo = HexDigit(value[k + 1]);
             if (hi < 0 || lo < 0) return std::nullopt;
             ch[k / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         return vec4(ch[0], ch[1], ch[2], ch[3]);
     }
-    std::string lower(spec);
+    std::string lower(value);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const NamedColor& n : kNamedColors)
         if (n.name == lower)
@@ -92,10 +92,10 @@ RichText RichText::Parse(std::string_view utf8, const vec4& baseColor) {
             if (StartsWith(src, i, "<color=")) {
                 size_t close = src.find(U'>', i);
                 if (close != std::u32string::npos) {
-                    std::string spec = Utf8::Encode(std::u32string_view(src).substr(i + 7, close - i - 7));
-                    std::optional<vec4> color = ParseColor(spec);
+                    std::string value = Utf8::Encode(std::u32string_view(src).substr(i + 7, close - i - 7));
+                    std::optional<vec4> color = ParseColor(value);
                     if (!color) {
-                        LOGW("Text") << "unknown colour \"" << spec << "\" in markup; keeping the surrounding colour";
+                        LOGW("Text") << "unknown colour \"" << value << "\" in markup; keeping the surrounding colour";
                         stack.push_back(stack.back());
                     } else {
                         stack.push_back(paletteIndex(*color));

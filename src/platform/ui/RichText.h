@@ -18,7 +18,7 @@ public:
     // Bad spans are logged (tag "Text") and their text keeps the surrounding colour.
     static RichText Parse(std::string_view utf8, const vec4& baseColor);
     // A colour name of the markup ("lime", "red" ...) or "#RRGGBB[AA]"; nullopt when unknown.
-    static std::optional<vec4> ParseColor(std::string_view spec);
+    static std::optional<vec4> ParseColor(std::string_view value);
     // The text with every colour span removed and "\n" escapes turned into line feeds.
     static std::string StripMarkup(std::string_view utf8);
 

@@ -13,7 +13,7 @@ void ExpectCorners(RectTransform* r, vec2 min, vec2 max) {
     EXPECT_NEAR(c[0].y, min.y, 1e-3f);
     EXPECT_NEAR(c[2].x, max.x, 1e-3f);
     EXPECT_NEAR(c[2].y, max.y, 1e-3f);
-    // Top left and bottom right complete the rectangle in Unity's corner order.
+    // Top left and bottom right complete the rectangle, clockwise from the bottom left.
     EXPECT_NEAR(c[1].x, min.x, 1e-3f);
     EXPECT_NEAR(c[1].y, max.y, 1e-3f);
     EXPECT_NEAR(c[3].x, max.x, 1e-3f);
