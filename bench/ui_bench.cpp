@@ -141,37 +141,42 @@ public:
     }
 };
 
-void BM_HeadlessFrame(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Warn);
+// Headless, two worlds side by side (no GPU list is shared between them), frames alternating.
+struct HeadlessRun {
     World world;
-    world.services().text = &Fonts();
-    world.input().SetScreenSize({540, 900});
-    GameObject* track = world.CreateObject("Track");
-    for (int i = 0; i < kTrackObjects; ++i) {
-        GameObject* seg = world.CreateObject("Segment", track->transform());
-        seg->transform()->SetLocalPosition(vec3((i % 3 - 1) * 5.0f, 0, static_cast<float>(i)));
-        seg->AddComponent<Scroller>();
+    explicit HeadlessRun(bool labels) {
+        world.services().text = &Fonts();
+        world.input().SetScreenSize({540, 900});
+        GameObject* track = world.CreateObject("Track");
+        for (int i = 0; i < kTrackObjects; ++i) {
+            GameObject* seg = world.CreateObject("Segment", track->transform());
+            seg->transform()->SetLocalPosition(vec3((i % 3 - 1) * 5.0f, 0, static_cast<float>(i)));
+            seg->AddComponent<Scroller>();
+        }
+        BuildHud(world);
+        if (labels) BuildLabels(world);
+        for (int i = 0; i < Text::kSettleFrames + 5; ++i) world.Frame(1 / 60.f);
     }
-    BuildHud(world);
-    GameObject* labels = BuildLabels(world);
-    for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);
-    auto frame = [&] {
+    ~HeadlessRun() { world.services().text = nullptr; }
+    double Frame() {
         auto t0 = std::chrono::steady_clock::now();
         world.Frame(1 / 60.f);
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    };
+    }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warn);
+    HeadlessRun plain(false), labelled(true);
     std::vector<double> base, withLabels;
     for (auto _ : state) {
-        labels->SetActive(false);
-        base.push_back(frame());
-        labels->SetActive(true);
-        withLabels.push_back(frame());
+        base.push_back(plain.Frame());
+        withLabels.push_back(labelled.Frame());
     }
     double b = Median(base), l = Median(withLabels);
     state.counters["base_us"] = b;
     state.counters["labels_us"] = l;
     state.counters["per_label_ns"] = (l - b) * 1000 / kLabels;
-    world.services().text = nullptr;
 }
 BENCHMARK(BM_HeadlessFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

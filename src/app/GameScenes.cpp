@@ -7,24 +7,25 @@
 #include "platform/core/GameObject.h"
 #include "run/MainGameScene.h"
 #include "services/MainThread.h"
+#include "services/ServiceHub.h"
 #include "state/GameDataHandler.h"
 #include "state/LoadDataGame.h"
 
 void RegisterGameScenes(engine::World& world) {
     // The launch: the hub object that lives for the whole process, the loaders, then on.
+    // The hub probes the network, reads the clock and then loads "BaseScene" itself.
     world.RegisterScene("StartScene", [](engine::World& w) {
         engine::GameObject* hub = w.CreateObject("PluginManager");
         hub->DontDestroyOnLoad();
         hub->AddComponent<MainThread>();
+        BuildServiceHub(w, hub);
         w.CreateObject("LoadDataGame")->AddComponent<LoadDataGame>();
         engine::GameObject* keep = w.CreateObject("GameDataHandler");
         keep->DontDestroyOnLoad();
         keep->AddComponent<GameDataHandler>();
         keep->AddComponent<LanguageHandler>();
-        w.LoadScene("BaseScene");
     });
-    // The menu-advert scene: no advert is configured on desktop yet, so it passes straight on.
-    world.RegisterScene("BaseScene", [](engine::World& w) { w.LoadScene("LoadingScene"); });
+    RegisterServiceScenes(world);
     world.RegisterScene("LoadingScene", BuildLoadingScene);
     world.RegisterScene("MainGame", BuildMainGameScene);
 

@@ -210,7 +210,11 @@ void BuildUiSampleScene(World& world) {
     anim->SetClip("TriClose", close);
     // The dialog shrinks while the whole popup fades; it stays shown so it pops again next time.
     auto* dialogAnim = dialog->gameObject()->AddComponent<PopupAnimator>();
-    dialogAnim->SetClip("TriClose", PopupAnimator::Clip{"Close", "Closed", PopupAnimator::Track{std::nullopt, 0.85f, 0.16f, 0, Ease::InQuad}});
+    PopupAnimator::Clip shrink;
+    shrink.state = "Close";
+    shrink.endState = "Closed";
+    shrink.scale = PopupAnimator::Track{std::nullopt, 0.85f, 0.16f, 0, Ease::InQuad};
+    dialogAnim->SetClip("TriClose", shrink);
     auto closePopup = [anim, dialogAnim] {
         dialogAnim->SetTrigger("TriClose");
         anim->SetTrigger("TriClose");

@@ -76,6 +76,7 @@ int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<v
     world.services().renderer = &renderer;
     window.pauseOnFocusLoss = opts.pauseOnFocusLoss;
     window.onFocusLost = opts.onFocusLost;
+    window.onFocusGained = opts.onFocusGained;
     window.onQuitRequested = [&] {
         if (opts.onQuitRequested) opts.onQuitRequested();
         else gQuit = true;

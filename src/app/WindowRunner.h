@@ -23,6 +23,7 @@ struct WindowOptions {
     std::vector<std::pair<double, std::string>> screenshots;
     double quitAfter = -1;  // seconds since launch; negative runs until the window closes
     std::function<void()> onFocusLost;
+    std::function<void()> onFocusGained;
     // The window's close button; without a handler the loop ends at once.
     std::function<void()> onQuitRequested;
 };

@@ -8,6 +8,7 @@
 #include "app/Headless.h"
 #include "app/StateCommands.h"
 #include "app/WindowRunner.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "run/AutoPlayer.h"
@@ -133,8 +134,14 @@ int RunWindowGame(int argc, char** argv) {
         driver->DontDestroyOnLoad();
         driver->AddComponent<AutoPlayer>();
     }
+    // The window's close button saves like the device's own quit; a quit the game asks for (the
+    // exit question) ends the loop after the frame.
     win.onQuitRequested = [] { RequestWindowQuit(); };
-    int rc = RunWindowed(game.world(), win);
+    win.onFocusLost = [] { engine::Application::NotifyPause(true); };
+    win.onFocusGained = [] { engine::Application::NotifyPause(false); };
+    int rc = RunWindowed(game.world(), win, [] {
+        if (engine::Application::IsQuitRequested()) RequestWindowQuit();
+    });
     game.Shutdown();
     return rc;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "run/BarrierController.h"
 #include "run/HeroController.h"
@@ -133,6 +134,23 @@ bool AutoPlayer::Pages() {
 }
 
 void AutoPlayer::Update() {
+    bool over = Modules::statusGame == StatusGame::over;
+    if (over && !wasOver_) {
+        // What the player ran into, for tuning its timing.
+        HeroController* hero = Modules::mCurrentHeroController;
+        TerrainController* track = TerrainController::Current();
+        if (hero && track) {
+            engine::vec3 p = hero->transform()->position();
+            LOGD("AutoPlayer") << "crash in lane " << hero->numberLaneOld << "->" << hero->numberLaneNew << " at x " << p.x << " y " << p.y
+                               << " moving " << !hero->doneMoveLeftRight << " jumping " << !hero->doneJumpHero << " rolling " << hero->isDown;
+            LaneView view[3];
+            Scan(*track, 1.0f, view);
+            for (const Ahead& a : gAhead)
+                if (a.farEnd > -3 && a.nearEnd < 8)
+                    LOGD("AutoPlayer") << "  near: kind " << static_cast<int>(a.kind) << " lane " << a.lane << " z " << a.nearEnd << ".." << a.farEnd;
+        }
+    }
+    wasOver_ = over;
     if (heldKey_ >= 0) {
         world().input().QueueKey(static_cast<engine::Key>(heldKey_), false);
         heldKey_ = -1;

@@ -24,4 +24,5 @@ private:
     int heldKey_ = -1;
     float pageTimer_ = 0;
     float menuTimer_ = 0;
+    bool wasOver_ = false;
 };

@@ -150,7 +150,11 @@ TEST_F(TemplateTest, ACopyLandsUnderTheContainerWithItsOwnReferences) {
     GameObject* container = Ui::CreateRect("ContainButtonBuy", root(), vec2(100, 0), vec2(200, 600));
     Button* tmpl = Ui::CreateButton("PanelShowBuyItems", root(), vec2(0.0f), vec2(120, 120), "3", 30, Sprites::Star());
     auto* anim = tmpl->gameObject()->AddComponent<PopupAnimator>();
-    anim->SetClip("TriShake", PopupAnimator::Clip{"Shake", "Idle", PopupAnimator::Track{1.0f, 1.1f, 0.1f, 0, Ease::Linear}});
+    PopupAnimator::Clip shake;
+    shake.state = "Shake";
+    shake.endState = "Idle";
+    shake.scale = PopupAnimator::Track{1.0f, 1.1f, 0.1f, 0, Ease::Linear};
+    anim->SetClip("TriShake", shake);
     int clicks = 0;
     tmpl->onClick.AddListener([&] { ++clicks; });
     Frames();
