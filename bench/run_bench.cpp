@@ -53,7 +53,7 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         opts.offline = true;
         opts.seed = 1;
         opts.now = engine::DateTime{2024, 5, 1, 10, 0, 0};
-        double bullet = 0, late = 0, total = 0, firstMinute = 0, tenthMinute = 0;
+        double bullet = 0, late = 0, total = 0, firstMinute = 0, secondMinute = 0, tenthMinute = 0;
         long tenthAllocs = 0;
         {
             GameApp game(opts);
@@ -84,6 +84,7 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
                 counting = false;
                 total += s;
                 if (minute == 0) firstMinute = s;
+                if (minute == 1) secondMinute = s;
                 if (minute == 9) {
                     tenthMinute = s;
                     tenthAllocs = allocations.load();
@@ -99,7 +100,10 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         state.counters["bullet_pct"] = 100.0 * bullet / total;
         state.counters["ui_render_pct"] = 100.0 * late / total;
         state.counters["logic_pct"] = 100.0 * (total - bullet - late) / total;
+        // The first minute also loads the scenes and builds the pool; the second is the first
+        // one of plain running.
         state.counters["us_frame_min1"] = firstMinute / 3600 * 1e6;
+        state.counters["us_frame_min2"] = secondMinute / 3600 * 1e6;
         state.counters["us_frame_min10"] = tenthMinute / 3600 * 1e6;
         state.counters["allocs_frame_min10"] = tenthAllocs / 3600.0;
     }

@@ -245,6 +245,11 @@ int RunHeadless(int argc, char** argv) {
 
     int frames = 0;
     std::string result;
+    // The registry outlives a game in this process (tests run several): start from the menu.
+    Modules::statusGame = StatusGame::menu;
+    Modules::scorePlayer = 0;
+    Modules::coinPlayer = 0;
+    Modules::speedGame = Modules::minSpeedGame;
     {
         GameApp game(opts);
         engine::World& w = game.world();

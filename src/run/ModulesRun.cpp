@@ -17,6 +17,8 @@
 #include "run/PageBase.h"
 #include "run/RunLabels.h"
 #include "run/TerrainController.h"
+#include "run/TimedDestroy.h"
+#include "platform/ui/UiClone.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
 
@@ -156,11 +158,12 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
 }
 
 void Modules::ShowPanelEffectAddPoint(int pointAdd, engine::vec3 location, GameObject* parent, float timeDestroy) {
-    // The label template is UI content; without one there is nothing to copy.
     if (!panelEffectAddPoint || !parent) return;
-    (void)location;
-    (void)timeDestroy;
-    RunLabels::Set(panelEffectAddPoint, "+" + std::to_string(pointAdd));
+    GameObject* copy = engine::Ui::Instantiate(*panelEffectAddPoint, parent->transform(), location);
+    if (!copy) return;
+    copy->SetActive(true);
+    if (engine::Transform* t = copy->transform()->FindDeep("TextXPoint")) RunLabels::Set(t->gameObject(), "+" + std::to_string(pointAdd));
+    copy->AddComponent<TimedDestroy>(timeDestroy);
 }
 
 void Modules::RewardKeysSkis() {

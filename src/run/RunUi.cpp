@@ -47,7 +47,8 @@ engine::GameObject* Label(engine::World& w, const std::string& name, engine::Gam
     auto* t = o->AddComponent<engine::Text>(text, size, engine::TextAnchor::MiddleCenter, color);
     t->raycastTarget = false;
     t->SetBold(true);
-    t->SetOutline(2.0f, vec4(0.05f, 0.08f, 0.15f, 0.85f));
+    // Light text floats over the moving scene and needs an outline; dark text sits on a card.
+    if (color.r + color.g + color.b > 1.5f) t->SetOutline(2.0f, vec4(0.05f, 0.08f, 0.15f, 0.85f));
     return o;
 }
 
@@ -59,7 +60,7 @@ engine::GameObject* Button(engine::World& w, const std::string& name, engine::Ga
     o->AddComponent<engine::Image>(engine::Sprites::RoundedGradient(18, top, color));
     auto* b = o->AddComponent<engine::Button>();
     if (onClick) b->onClick.AddListener(std::move(onClick));
-    if (!caption.empty()) Label(w, "Text", o, caption, size.y * 0.42f, vec2(0.5f), vec2(0.0f), size);
+    Label(w, "Text", o, caption, size.y * 0.42f, vec2(0.5f), vec2(0.0f), size);
     return o;
 }
 

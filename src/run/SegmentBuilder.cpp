@@ -13,6 +13,7 @@
 #include "run/ChangeLightFence.h"
 #include "run/ItemInformation.h"
 #include "run/MeshKit.h"
+#include "run/RampLift.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainInformation.h"
 #include "run/ThemeLook.h"
@@ -121,6 +122,10 @@ GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleSpec& o) {
     // Ramps come and go with their segment's reset like any obstacle, so they are hidden with
     // the train they lead onto where the menu or the guide leaves obstacles out.
     ramp->AddComponent<BarrierController>()->lengthBarrier = o.length;
+    auto* lift = ramp->AddComponent<RampLift>();
+    lift->length = o.length;
+    lift->height = t.trainHeight;
+    lift->halfWidth = t.trainWidth / 2;
     auto* info = ramp->AddComponent<BarrierInformation>();
     info->typeBarrier = TypeBarrier::neverFall;
     info->neverDestroy = true;

@@ -15,6 +15,7 @@
 #include "run/SegmentLibrary.h"
 #include "run/TerrainInformation.h"
 #include "run/ThemeLook.h"
+#include "run/TimedDestroy.h"
 #include "state/Modules.h"
 
 namespace {
@@ -161,6 +162,12 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         }
     }
     TerrainInformation* seg = (*pool)[k];
+    // A scene shorter than the chain would hand back a segment that is still live; moving it
+    // would tear the chain apart, so the chain waits a segment instead.
+    if (seg->gameObject()->activeSelf() && std::find(listShowTerrain.begin(), listShowTerrain.end(), seg) != listShowTerrain.end()) {
+        LOGW("Track") << "segment " << seg->codeTerrain << " is still on the track; scene " << indexScenesNow << " is shorter than the chain";
+        return;
+    }
     float z = pointCodeTerrain;
     if (!listShowTerrain.empty()) {
         TerrainInformation* last = listShowTerrain.back();
@@ -314,7 +321,7 @@ void TerrainController::CreateEffectAvatar(engine::GameObject* image, const std:
     if (!copy) return;
     if (engine::Transform* t = copy->transform()->FindDeep("TextHighScore")) RunLabels::Set(t->gameObject(), name);
     (void)image;
-    Invoke("DestroyEffectAvatar", 1.0f, [this, copy] { world().Destroy(copy); });
+    copy->AddComponent<TimedDestroy>(1.0f);
 }
 
 void TerrainController::MoveChain(float dz) {

@@ -64,3 +64,17 @@ TEST(Headless, SameArgumentsGiveTheSameSummary) {
     EXPECT_NE(a.find("\"frames\": 2400"), std::string::npos) << a;
     EXPECT_NE(a.find("\"runs\": "), std::string::npos) << a;
 }
+
+TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
+    std::string dir = engine::Paths::MakeTempDir("ld-script");
+    std::string path = dir + "/script.txt";
+    // The first launch greets with a popup: a tap closes it, then play and a few moves.
+    std::ofstream(path) << "# close the greeting, then run\n"
+                           "3.5 tap\n4.0 play\n7.0 left\n7.6 up\n8.4 right\n9.2 down\n10.0 right\n";
+    std::string out;
+    ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "12", "--summary"}, &out), 0);
+    EXPECT_NE(out.find("\"runs\": 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"laneChanges\": 3"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"jumps\": 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"rolls\": 1"), std::string::npos) << out;
+}

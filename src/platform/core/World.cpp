@@ -159,13 +159,13 @@ void World::RunPhase(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
     for (size_t i = 0; i < list.size(); ++i) {
         auto fn = list[i].fn;  // a hook may remove itself
-        if (fn) fn();
+        if (fn && *fn) (*fn)();
     }
 }
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    hooks_[static_cast<int>(phase)].push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -312,7 +312,8 @@ void World::DeliverDisable(Component* c) {
 
 void World::AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn) {
     if (!fn || !owner || owner->destroyed_) return;
-    timers_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delay), rate, std::move(fn), timerSeq_++});
+    timers_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delay), rate,
+                       std::make_shared<std::function<void()>>(std::move(fn)), timerSeq_++});
 }
 
 void World::CancelTimers(const Component* owner, std::string_view name, bool all) {
@@ -329,26 +330,28 @@ bool World::HasTimer(const Component* owner, std::string_view name, bool any) co
 void World::RunTimers() {
     double now = time_.time;
     // Fire in due order; calls added while firing wait for a later frame.
-    std::vector<size_t> due;
+    std::vector<size_t>& due = dueTimers_;
+    due.clear();
     for (size_t i = 0; i < timers_.size(); ++i)
         if (!timers_[i].dead && timers_[i].due <= now + 1e-9) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
         if (timers_[a].due != timers_[b].due) return timers_[a].due < timers_[b].due;
         return timers_[a].seq < timers_[b].seq;
     });
-    std::vector<uint64_t> seqs;
+    std::vector<uint64_t>& seqs = dueSeqs_;
+    seqs.clear();
     for (size_t i : due) seqs.push_back(timers_[i].seq);
     for (uint64_t seq : seqs) {
         auto it = std::find_if(timers_.begin(), timers_.end(), [seq](const Timer& t) { return t.seq == seq; });
         if (it == timers_.end() || it->dead) continue;
-        std::function<void()> fn = it->fn;
+        std::shared_ptr<std::function<void()>> fn = it->fn;
         if (it->rate > 0) {
             it->due += it->rate;
             if (it->due <= now) it->due = now + it->rate;
         } else {
             it->dead = true;
         }
-        fn();
+        (*fn)();
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
 }

@@ -122,7 +122,8 @@ private:
         std::string name;
         double due;
         float rate;  // <= 0: once
-        std::function<void()> fn;
+        // Shared so that firing a call copies a pointer, not the callable (no allocation).
+        std::shared_ptr<std::function<void()>> fn;
         uint64_t seq;
         bool dead = false;
     };
@@ -134,7 +135,7 @@ private:
     };
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook may remove itself
     };
 
     void RunPhase(FramePhase phase);
@@ -167,6 +168,8 @@ private:
     void DropDestroyedFromLists();
     bool orderDirty_ = false;
     std::vector<Timer> timers_;
+    std::vector<size_t> dueTimers_;    // reused by RunTimers
+    std::vector<uint64_t> dueSeqs_;
     uint64_t timerSeq_ = 0;
     std::vector<RoutineEntry> routines_;
     int nextRoutineId_ = 1;
