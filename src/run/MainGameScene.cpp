@@ -228,7 +228,7 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
     GameObject* hs = RunUi::Fill(w, "containHighScore", root);
     GameObject* hsPage = RunUi::Fill(w, "MainCamera", hs);
     auto* high = hsPage->AddComponent<PageHighScore>();
-    GameObject* back = RunUi::Backdrop(w, hsPage, vec4(0.05f, 0.08f, 0.2f, 0.6f));
+    GameObject* back = RunUi::Backdrop(w, hsPage, vec4(0.05f, 0.08f, 0.2f, 0.3f));
     back->AddComponent<engine::Button>()->onClick.AddListener([high] { high->TapToContinue(); });
     RunUi::Label(w, "Title", hsPage, "NEW HIGH SCORE!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1));
     high->textHighScore = RunUi::Label(w, "textHighScore", hsPage, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
@@ -346,6 +346,10 @@ void BuildMainGameScene(engine::World& world) {
     GameObject* touch = RunUi::Fill(world, "TouchArea", main);
     auto* area = touch->AddComponent<engine::TouchArea>();
 
+    // Where the high-score page shows the character: in front of the camera, facing it.
+    GameObject* showHero = world.CreateObject("PointShowHero", cam->transform());
+    showHero->transform()->SetLocalPosition(engine::vec3(0, -2.6f, 7.5f));
+
     GameObject* content2 = RunUi::Fill(world, "CamContent", main);
     content2->SetActive(false);
     auto* page = content2->AddComponent<PageMainGame>();
@@ -355,16 +359,16 @@ void BuildMainGameScene(engine::World& world) {
     BuildHud(world, main, page);
     BuildMenu(world, main, page);
     track->containEffectAvatar = main;
+    // The score-target effect: the passed target's avatar and name float up for a second.
     track->makeEffectAvatar = [&world](GameObject* parent) {
-        GameObject* e = RunUi::Label(world, "EffectAvatar", parent, "", 30, vec2(0.5f, 0.5f), vec2(0, 200), vec2(400, 50), vec4(1.0f, 0.9f, 0.3f, 1));
-        if (engine::Transform* t = e->transform()) {
-            GameObject* name = RunUi::Label(world, "TextHighScore", e, "", 30, vec2(0.5f), vec2(0.0f), vec2(400, 50), vec4(1.0f, 0.9f, 0.3f, 1));
-            (void)t;
-            (void)name;
-        }
+        GameObject* e = RunUi::Rect(world, "EffectAvatar", parent, vec2(0.5f), vec2(0, 200), vec2(400, 60));
+        RunUi::Icon(world, "AvatarIcon", e, "star", vec2(0, 0.5f), vec2(40, 0), vec2(48, 48));
+        RunUi::Label(world, "TextHighScore", e, "", 32, vec2(0.5f), vec2(20, 0), vec2(320, 50), vec4(1.0f, 0.9f, 0.3f, 1));
         return e;
     };
     BuildPages(world, canvas, page);
+    if (page->containHighScore)
+        if (auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>(true)) hs->pointShowHero = showHero;
     area->onPress.AddListener([page](vec2 p) { page->InputButtonDown(p); });
     area->onHold.AddListener([page](vec2 p) { page->InputButtonStay(p); });
     area->onRelease.AddListener([page](vec2) { page->InputButtonUp(); });

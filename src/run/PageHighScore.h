@@ -16,7 +16,7 @@ class PageHighScore : public PageBase {
 public:
     engine::GameObject* textHighScore = nullptr;
     engine::GameObject* pointShowHero = nullptr;
-    engine::vec3 angleBeginHero{0, 160, 0};
+    engine::vec3 angleBeginHero{0, 200, 0};
     engine::GameObject* myHero = nullptr;
     engine::GameObject* mPanelFooter = nullptr;
 

@@ -114,7 +114,7 @@ GameObject* MakeBarrier(Context& c, GameObject* parent, ObstacleKind kind, int l
     return o;
 }
 
-GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleSpec& o) {
+GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleEntry& o) {
     const RunTuning& t = c.tuning;
     GameObject* ramp = Child(c.world, "Ramp", parent, vec3(o.lane * kLane, 0, c.Z(o.z + o.length / 2)));
     ramp->layer = Layer("RNK-Terrain");
@@ -179,7 +179,7 @@ GameObject* MakePickup(Context& c, GameObject* parent, int typeItem, vec3 local,
     return o;
 }
 
-GameObject* MakeCoinRow(Context& c, GameObject* parent, const CoinRowSpec& row, const std::string& name) {
+GameObject* MakeCoinRow(Context& c, GameObject* parent, const CoinRowEntry& row, const std::string& name) {
     GameObject* r = Child(c.world, name, parent, vec3(row.lane * kLane, 0, 0));
     for (int i = 0; i < row.count; ++i) {
         float depth = row.z + row.step * i;
@@ -209,7 +209,7 @@ void Floor(Context& c, GameObject* root) {
             b->neverDestroy = true;
         }
     }
-    for (const ColliderSpec& s : d.colliders) {
+    for (const ColliderEntry& s : d.colliders) {
         GameObject* o = Child(c.world, "Collider", colliders, vec3(s.x, s.y, c.Z(s.z)));
         o->layer = Layer(s.terrain ? "RNK-Terrain" : "RNK-Barrier");
         o->AddComponent<engine::BoxCollider>(vec3(s.sx, s.sy, s.sz));
@@ -219,7 +219,7 @@ void Floor(Context& c, GameObject* root) {
 
 // Side dressing is skipped where a design's decoration takes the space.
 bool SideTaken(const SegmentDesign& d, int side, float z) {
-    for (const DecoSpec& x : d.decorations) {
+    for (const DecoEntry& x : d.decorations) {
         bool kindTakes = x.kind == DecoKind::Platform || x.kind == DecoKind::Water || x.kind == DecoKind::Plaza || x.kind == DecoKind::Tunnel;
         if (!kindTakes || (x.side != 0 && x.side != side && x.kind != DecoKind::Tunnel)) continue;
         if (z >= x.z - 2 && z <= x.z + x.length + 2) return true;
@@ -244,7 +244,7 @@ void Dressing(Context& c, GameObject* root) {
             }
         }
     }
-    for (const DecoSpec& x : d.decorations) c.look.Decoration(ks, kw, kg, x);
+    for (const DecoEntry& x : d.decorations) c.look.Decoration(ks, kw, kg, x);
     c.look.SignalPost(ks, vec3(-9.2f, 0, 3.0f));
     ks.Finish();
     kw.Finish();
@@ -275,7 +275,7 @@ void Dressing(Context& c, GameObject* root) {
 
 } // namespace
 
-float SegmentBuilder::CoinHeight(const CoinRowSpec& row, int index, const RunTuning& tuning) {
+float SegmentBuilder::CoinHeight(const CoinRowEntry& row, int index, const RunTuning& tuning) {
     switch (row.height) {
     case ::CoinHeight::Ground: return kCoinY;
     case ::CoinHeight::Roof: return tuning.trainHeight + kCoinY;
@@ -307,7 +307,7 @@ GameObject* SegmentBuilder::Build(engine::World& world, const SegmentDesign& des
     info->coinInsteads = Child(world, "coinInsteads", root);
 
     int index = 0;
-    for (const ObstacleSpec& o : design.obstacles) {
+    for (const ObstacleEntry& o : design.obstacles) {
         std::string name = std::string(ObstacleKindName(o.kind)) + std::to_string(index++);
         if (o.kind == ObstacleKind::Ramp) {
             MakeRamp(c, info->containDisplays, o);
@@ -317,7 +317,7 @@ GameObject* SegmentBuilder::Build(engine::World& world, const SegmentDesign& des
         if (o.chance >= 100) continue;
         auto* ctrl = b->GetComponent<BarrierController>();
         if (o.instead == InsteadKind::Coins) {
-            CoinRowSpec row;
+            CoinRowEntry row;
             row.lane = o.lane;
             row.z = std::max(0.0f, o.z - 4.0f);
             row.count = 4;
@@ -329,12 +329,12 @@ GameObject* SegmentBuilder::Build(engine::World& world, const SegmentDesign& des
         }
     }
     index = 0;
-    for (const CoinRowSpec& row : design.coins) MakeCoinRow(c, info->coinDisplays, row, "Row" + std::to_string(index++));
-    for (const PickupSpec& p : design.pickups) {
+    for (const CoinRowEntry& row : design.coins) MakeCoinRow(c, info->coinDisplays, row, "Row" + std::to_string(index++));
+    for (const PickupEntry& p : design.pickups) {
         vec3 local(p.lane * kLane, p.air ? kAirY : kPickupY, c.Z(p.z));
         MakePickup(c, info->containDisplays, p.typeItem, local, p.chance, p.air, "Pickup");
     }
-    for (const MusicZoneSpec& m : design.music) {
+    for (const MusicZoneEntry& m : design.music) {
         GameObject* zone = Child(world, "Music", root, vec3(0, 2.0f, c.Z(m.z)));
         zone->AddComponent<AudioInformation>()->AudioTheme = static_cast<AudioTheme>(m.theme);
         zone->AddComponent<engine::BoxCollider>(vec3(16.0f, 10.0f, 1.0f))->SetTrigger(true);

@@ -19,6 +19,6 @@ namespace SegmentBuilder {
 engine::GameObject* Build(engine::World& world, const SegmentDesign& design, engine::Transform* parent, const RunTuning& tuning);
 
 // Height at which coins float in a row.
-float CoinHeight(const CoinRowSpec& row, int index, const RunTuning& tuning);
+float CoinHeight(const CoinRowEntry& row, int index, const RunTuning& tuning);
 
 } // namespace SegmentBuilder

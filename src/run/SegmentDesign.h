@@ -20,7 +20,7 @@ const char* ObstacleKindName(ObstacleKind kind);
 // What stands in an obstacle's place when its draw against `chance` fails.
 enum class InsteadKind { None, Coins, LowBarrier, HighBarrier };
 
-struct ObstacleSpec {
+struct ObstacleEntry {
     ObstacleKind kind = ObstacleKind::LowBarrier;
     int lane = 0;
     float z = 0;        // near end
@@ -40,7 +40,7 @@ enum class CoinHeight {
     Air,     // at flight height, only for jetpack and hoverbike flights
 };
 
-struct CoinRowSpec {
+struct CoinRowEntry {
     int lane = 0;
     float z = 0;
     int count = 5;
@@ -49,7 +49,7 @@ struct CoinRowSpec {
     int line = 0;
 };
 
-struct PickupSpec {
+struct PickupEntry {
     int typeItem = 0;   // a TypeItems value
     int lane = 0;
     float z = 0;
@@ -67,7 +67,7 @@ enum class DecoKind {
     Plaza,     // an open square with a landmark beside the track
 };
 
-struct DecoSpec {
+struct DecoEntry {
     DecoKind kind = DecoKind::Arch;
     int side = 0;       // -1 left, +1 right, 0 across or both sides
     float z = 0;
@@ -75,14 +75,14 @@ struct DecoSpec {
     int line = 0;
 };
 
-struct MusicZoneSpec {
+struct MusicZoneEntry {
     int theme = 0;      // a Themes value; the zone plays that theme's track
     float z = 0;
     int line = 0;
 };
 
 // A solid box the design adds to the automatic floor and side walls.
-struct ColliderSpec {
+struct ColliderEntry {
     float x = 0, y = 0, z = 0;        // centre; z from the near end
     float sx = 1, sy = 1, sz = 1;     // size
     bool terrain = true;              // "RNK-Terrain" when true, else "RNK-Barrier"
@@ -97,12 +97,12 @@ struct SegmentDesign {
     bool twoSide = false;             // extra side dressing, dropped with the lowest effects
     std::vector<std::string> alternatives;
     int percentRan = 0;
-    std::vector<ObstacleSpec> obstacles;
-    std::vector<CoinRowSpec> coins;
-    std::vector<PickupSpec> pickups;
-    std::vector<DecoSpec> decorations;
-    std::vector<MusicZoneSpec> music;
-    std::vector<ColliderSpec> colliders;
+    std::vector<ObstacleEntry> obstacles;
+    std::vector<CoinRowEntry> coins;
+    std::vector<PickupEntry> pickups;
+    std::vector<DecoEntry> decorations;
+    std::vector<MusicZoneEntry> music;
+    std::vector<ColliderEntry> colliders;
 };
 
 // The scene lists: scene index -> ordered codes, and which scenes serve normal play and which

@@ -157,31 +157,31 @@ std::optional<bool> YesNo(const std::string& s) {
 // Checks that need the whole design: extents, overlaps, ramps leading onto trains.
 std::string CheckWhole(const SegmentDesign& d) {
     auto at = [&](int line) { return d.file + ":" + std::to_string(line) + ": "; };
-    for (const ObstacleSpec& o : d.obstacles)
+    for (const ObstacleEntry& o : d.obstacles)
         if (o.z < 0 || o.farEnd() > d.length + 1e-3f)
             return at(o.line) + ObstacleKindName(o.kind) + " runs past the segment (0.." + std::to_string(static_cast<int>(d.length)) + ")";
     for (size_t i = 0; i < d.obstacles.size(); ++i)
         for (size_t j = i + 1; j < d.obstacles.size(); ++j) {
-            const ObstacleSpec& a = d.obstacles[i];
-            const ObstacleSpec& b = d.obstacles[j];
+            const ObstacleEntry& a = d.obstacles[i];
+            const ObstacleEntry& b = d.obstacles[j];
             if (a.lane != b.lane) continue;
             if (a.z < b.farEnd() - 1e-3f && b.z < a.farEnd() - 1e-3f)
                 return at(b.line) + ObstacleKindName(b.kind) + " overlaps the " + ObstacleKindName(a.kind) + " of line " + std::to_string(a.line);
         }
-    for (const ObstacleSpec& r : d.obstacles) {
+    for (const ObstacleEntry& r : d.obstacles) {
         if (r.kind != ObstacleKind::Ramp) continue;
-        bool leads = std::any_of(d.obstacles.begin(), d.obstacles.end(), [&](const ObstacleSpec& t) {
+        bool leads = std::any_of(d.obstacles.begin(), d.obstacles.end(), [&](const ObstacleEntry& t) {
             return t.kind == ObstacleKind::Train && t.lane == r.lane && std::fabs(t.z - r.farEnd()) < 0.5f;
         });
         if (!leads) return at(r.line) + "a ramp must lead straight onto a standing train in its lane";
     }
-    for (const CoinRowSpec& c : d.coins)
+    for (const CoinRowEntry& c : d.coins)
         if (c.z + c.step * static_cast<float>(c.count - 1) > d.length + 1e-3f) return at(c.line) + "coin row runs past the segment";
-    for (const PickupSpec& p : d.pickups)
+    for (const PickupEntry& p : d.pickups)
         if (p.z > d.length) return at(p.line) + "pickup lies past the segment";
-    for (const MusicZoneSpec& m : d.music)
+    for (const MusicZoneEntry& m : d.music)
         if (m.z > d.length) return at(m.line) + "music zone lies past the segment";
-    for (const DecoSpec& x : d.decorations)
+    for (const DecoEntry& x : d.decorations)
         if (x.z + x.length > d.length + 1e-3f) return at(x.line) + "decoration runs past the segment";
     return {};
 }
@@ -283,14 +283,14 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
             if (chance) d.percentRan = *chance;
         } else if (verb == "music") {
             st.UsePositional(1);
-            MusicZoneSpec m;
+            MusicZoneEntry m;
             m.line = lineNo;
             m.theme = ThemeFromName(st.Word(0));
             if (m.theme < 0) st.Fail("unknown theme '" + st.Word(0) + "'");
             if (auto z = st.Number("z", true, 0, 300)) m.z = *z;
             d.music.push_back(m);
         } else if (verb == "low" || verb == "high" || verb == "train" || verb == "moving" || verb == "ramp") {
-            ObstacleSpec o;
+            ObstacleEntry o;
             o.line = lineNo;
             o.kind = verb == "low" ? ObstacleKind::LowBarrier
                    : verb == "high" ? ObstacleKind::HighBarrier
@@ -319,7 +319,7 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
             }
             d.obstacles.push_back(o);
         } else if (verb == "coins") {
-            CoinRowSpec c;
+            CoinRowEntry c;
             c.line = lineNo;
             if (auto l = st.Lane()) c.lane = *l;
             if (auto z = st.Number("z", true, 0, 300)) c.z = *z;
@@ -332,7 +332,7 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
             d.coins.push_back(c);
         } else if (verb == "pickup") {
             st.UsePositional(1);
-            PickupSpec p;
+            PickupEntry p;
             p.line = lineNo;
             std::string kind = st.Word(0);
             auto it = std::find_if(std::begin(kItemNames), std::end(kItemNames), [&](const ItemName& n) { return kind == n.name; });
@@ -345,7 +345,7 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
             d.pickups.push_back(p);
         } else if (verb == "deco") {
             st.UsePositional(1);
-            DecoSpec x;
+            DecoEntry x;
             x.line = lineNo;
             std::string kind = st.Word(0);
             if (kind == "arch") x.kind = DecoKind::Arch;
@@ -365,7 +365,7 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
             if (auto len = st.Number("length", needsLength, 1, 300)) x.length = *len;
             d.decorations.push_back(x);
         } else if (verb == "collider") {
-            ColliderSpec c;
+            ColliderEntry c;
             c.line = lineNo;
             if (auto v = st.Number("x", true, -20, 20)) c.x = *v;
             if (auto v = st.Number("y", true, -10, 30)) c.y = *v;

@@ -487,7 +487,7 @@ void ThemeLook::DressSide(MeshKit& kit, MeshKit& water, float z0, float z1, int 
     }
 }
 
-void ThemeLook::Decoration(MeshKit& kit, MeshKit& water, MeshKit& glow, const DecoSpec& d) const {
+void ThemeLook::Decoration(MeshKit& kit, MeshKit& water, MeshKit& glow, const DecoEntry& d) const {
     const ThemePalette& p = palette;
     Rng r(static_cast<uint32_t>(d.z * 131 + d.length * 7 + d.side * 3 + 1));
     auto sides = [&](auto&& fn) {

@@ -52,7 +52,7 @@ public:
     // Props along one side (-1 left, +1 right) between z0 and z1, varied by `seed`.
     void DressSide(MeshKit& kit, MeshKit& water, float z0, float z1, int side, uint32_t seed, bool dense) const;
     // A decoration of a design.
-    void Decoration(MeshKit& kit, MeshKit& water, MeshKit& glow, const DecoSpec& deco) const;
+    void Decoration(MeshKit& kit, MeshKit& water, MeshKit& glow, const DecoEntry& deco) const;
     // The post of a fence light; the lamp itself is a separate object so its colour can change.
     void SignalPost(MeshKit& kit, engine::vec3 base) const;
 

@@ -134,3 +134,30 @@ TEST(TrackChain, BonusPowerUpStopsLayingAtTheEndOfTheList) {
     for (TerrainInformation* s : t.track->listShowTerrain) EXPECT_NE(s->codeTerrain, "A00");
     EXPECT_LT(t.track->listShowTerrain.size(), 4u);
 }
+
+TEST(TrackChain, LiveSegmentsAreSolidWhereTheyAreAndHiddenOnesLeaveThePhysicsWorld) {
+    TrackWorld t;
+    t.BuildPool();
+    t.track->ResetTerrain();
+    Modules::statusGame = StatusGame::play;
+    t.Seconds(3);
+    int terrain = engine::LayerMask::GetMask({"RNK-Terrain"});
+    // The floor is under the runner and under the far end of the chain, wherever it has moved.
+    for (float z : {0.0f, t.Z(3)}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(engine::vec3(6.0f, 10, z), engine::vec3(0, -1, 0), hit, 50, terrain)) << z;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    }
+    int live = 0, hidden = 0;
+    for (auto& scene : t.pool->listUseTerrain)
+        for (TerrainInformation* seg : scene.listTerrain)
+            for (engine::Collider* c : seg->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
+                if (seg->gameObject()->activeSelf()) live += c->IsInPhysicsWorld();
+                else {
+                    ++hidden;
+                    EXPECT_FALSE(c->IsInPhysicsWorld()) << seg->codeTerrain;
+                }
+            }
+    EXPECT_GT(live, 0);
+    EXPECT_GT(hidden, live);
+}

@@ -196,7 +196,7 @@ private:
 std::vector<Block> BlocksOf(const SegmentDesign& d, const CheckModel& m, unsigned mask, std::string* problem) {
     std::vector<Block> out;
     int chanceIndex = 0;
-    for (const ObstacleSpec& o : d.obstacles) {
+    for (const ObstacleEntry& o : d.obstacles) {
         ObstacleKind kind = o.kind;
         if (o.chance < 100) {
             bool replaced = o.chance == 0 || (mask >> chanceIndex) & 1u;
@@ -231,7 +231,7 @@ std::vector<Block> BlocksOf(const SegmentDesign& d, const CheckModel& m, unsigne
         case ObstacleKind::Ramp: out.push_back({o.lane, o.z, o.farEnd(), BlockType::Ramp}); break;
         }
     }
-    for (const ColliderSpec& c : d.colliders) {
+    for (const ColliderEntry& c : d.colliders) {
         if (c.terrain) continue;
         for (int lane = -1; lane <= 1; ++lane) {
             float x = 5.0f * lane;
@@ -254,7 +254,7 @@ CheckModel CheckModel::FromTuning(const RunTuning& t) {
 DesignCheck CheckDesign(const SegmentDesign& design, const CheckModel& model, float speedGame) {
     DesignCheck result;
     int chances = static_cast<int>(std::count_if(design.obstacles.begin(), design.obstacles.end(),
-                                                 [](const ObstacleSpec& o) { return o.chance > 0 && o.chance < 100; }));
+                                                 [](const ObstacleEntry& o) { return o.chance > 0 && o.chance < 100; }));
     if (chances > 10) {
         result.problem = design.file + ": more than 10 chance obstacles; too many mixes to prove";
         return result;
