@@ -1,15 +1,25 @@
 // The run at full length: ten simulated minutes of the built-in player, headless at 60 Hz.
 // Reports simulated seconds per wall second, where the time goes (the Bullet step, the frame's
-// UI and render phases, the game logic), the cost per frame in the first and the tenth minute,
-// and heap allocations per frame in the tenth minute (the pool is built by then, so a steady
-// frame should allocate nothing). A second benchmark times building the whole segment pool.
+// UI and render phases, the game logic), the cost per frame in the first, second and tenth
+// minute, and heap allocations per frame in the second and tenth minute (the pool is built by
+// then, so a steady frame should allocate nothing). A second benchmark times building the whole
+// segment pool.
+//
+// LANEDASH_ALLOC_SITES=1 also records where the tenth minute allocates and prints the busiest
+// call stacks (symbolised with addr2line) to stderr, to find what a steady frame still builds.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 
 #include "app/GameApp.h"
 #include "platform/core/GameObject.h"
@@ -26,23 +36,100 @@
 
 namespace {
 
-// Counts heap allocations while `counting` is set (only inside the measured minute).
+// Counts heap allocations while `counting` is set (only inside the measured minutes).
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+
+// Allocation call stacks, grouped by stack, kept in a fixed table so recording never allocates.
+constexpr int kSiteDepth = 14;
+constexpr int kSiteSlots = 4096;
+struct AllocSite {
+    void* frames[kSiteDepth];
+    int depth;
+    long count;
+};
+AllocSite gSites[kSiteSlots];
+int gSiteCount = 0;
+std::atomic<bool> tracing{false};
+thread_local bool inTrace = false;
+
+void RecordSite() {
+    if (inTrace) return;
+    inTrace = true;
+    void* frames[kSiteDepth + 2];
+    int n = backtrace(frames, kSiteDepth + 2) - 2;  // drop RecordSite and operator new
+    if (n > 0) {
+        int i = 0;
+        for (; i < gSiteCount; ++i)
+            if (gSites[i].depth == n && std::equal(frames + 2, frames + 2 + n, gSites[i].frames)) break;
+        if (i < gSiteCount) {
+            ++gSites[i].count;
+        } else if (gSiteCount < kSiteSlots) {
+            AllocSite& s = gSites[gSiteCount++];
+            std::copy(frames + 2, frames + 2 + n, s.frames);
+            s.depth = n;
+            s.count = 1;
+        }
+    }
+    inTrace = false;
+}
+
+// Prints one code address as "function at file:line" through addr2line.
+void PrintFrame(void* addr) {
+    Dl_info info{};
+    if (!dladdr(addr, &info) || !info.dli_fname) {
+        std::fprintf(stderr, "    %p\n", addr);
+        return;
+    }
+    // Return addresses point after the call: step back one byte to land on the call line.
+    auto offset = reinterpret_cast<uintptr_t>(addr) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    char cmd[1200];
+    std::snprintf(cmd, sizeof cmd, "addr2line -Cfip -e '%s' 0x%lx", info.dli_fname, static_cast<unsigned long>(offset));
+    char line[1024];
+    if (FILE* p = popen(cmd, "r")) {
+        while (std::fgets(line, sizeof line, p)) std::fprintf(stderr, "    %s", line);
+        pclose(p);
+    }
+}
+
+void PrintSites(double frames) {
+    std::sort(gSites, gSites + gSiteCount, [](const AllocSite& a, const AllocSite& b) { return a.count > b.count; });
+    std::fprintf(stderr, "allocation sites of the measured minute (%d stacks):\n", gSiteCount);
+    for (int i = 0; i < std::min(gSiteCount, 30); ++i) {
+        std::fprintf(stderr, "  %.3f per frame (%ld):\n", gSites[i].count / frames, gSites[i].count);
+        for (int f = 0; f < gSites[i].depth; ++f) PrintFrame(gSites[i].frames[f]);
+    }
+}
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+void* Allocate(std::size_t n, std::size_t align) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        if (tracing.load(std::memory_order_relaxed)) RecordSite();
+    }
+    if (n == 0) n = 1;
+    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
 } // namespace
 
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
+void* operator new(std::size_t n) { return Allocate(n, 0); }
+void* operator new[](std::size_t n) { return Allocate(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 static void BM_AutoplayTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
@@ -54,7 +141,12 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         opts.seed = 1;
         opts.now = engine::DateTime{2024, 5, 1, 10, 0, 0};
         double bullet = 0, late = 0, total = 0, firstMinute = 0, secondMinute = 0, tenthMinute = 0;
-        long tenthAllocs = 0;
+        long secondAllocs = 0, tenthAllocs = 0;
+        bool traceSites = std::getenv("LANEDASH_ALLOC_SITES") != nullptr;
+        if (traceSites) {
+            void* warm[2];
+            backtrace(warm, 2);  // the first call loads the unwinder, which allocates
+        }
         {
             GameApp game(opts);
             engine::World& w = game.world();
@@ -74,22 +166,28 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
             driver->AddComponent<RunStats>();
             driver->AddComponent<AutoPlayer>();
             for (int minute = 0; minute < 10; ++minute) {
-                if (minute == 9) {
+                if (minute == 1 || minute == 9) {
                     allocations = 0;
+                    tracing = traceSites && minute == 9;
                     counting = true;
                 }
                 auto start = Clock::now();
                 for (int f = 0; f < 3600; ++f) w.Frame(1.0f / 60.0f);
                 double s = Seconds(Clock::now() - start);
                 counting = false;
+                tracing = false;
                 total += s;
                 if (minute == 0) firstMinute = s;
-                if (minute == 1) secondMinute = s;
+                if (minute == 1) {
+                    secondMinute = s;
+                    secondAllocs = allocations.load();
+                }
                 if (minute == 9) {
                     tenthMinute = s;
                     tenthAllocs = allocations.load();
                 }
             }
+            if (traceSites) PrintSites(3600.0);
             RunStats* stats = RunStats::Current();
             state.counters["crashes"] = stats ? static_cast<double>(stats->crashes) : 0;
         }
@@ -105,6 +203,7 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         state.counters["us_frame_min1"] = firstMinute / 3600 * 1e6;
         state.counters["us_frame_min2"] = secondMinute / 3600 * 1e6;
         state.counters["us_frame_min10"] = tenthMinute / 3600 * 1e6;
+        state.counters["allocs_frame_min2"] = secondAllocs / 3600.0;
         state.counters["allocs_frame_min10"] = tenthAllocs / 3600.0;
     }
 }

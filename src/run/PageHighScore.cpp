@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/ui/CountingLabel.h"
+#include "run/BackKeyStack.h"
 #include "run/PageBase.h"
 #include "run/RunLabels.h"
 #include "run/RunnerFactory.h"
@@ -33,10 +34,14 @@ void PageHighScore::CallStart() {
     if (!Modules::audioHighScore.empty())
         Modules::PlayAudioClipFree(Modules::audioHighScore[engine::Random::Range(0, static_cast<int>(Modules::audioHighScore.size()))], false);
     Modules::ArrangeFooterBanner(mPanelFooter);
+    BackKeyStack::Push("PageHighScore", [this] { TapToContinue(); });
 }
+
+void PageHighScore::OnDisable() { BackKeyStack::Remove("PageHighScore"); }
 
 void PageHighScore::TapToContinue() {
     if (!gameObject()->activeInHierarchy()) return;
+    BackKeyStack::Remove("PageHighScore");
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     MovePageOver();
 }

@@ -21,6 +21,7 @@ public:
     engine::GameObject* mPanelFooter = nullptr;
 
     void CallStart() override;
+    void OnDisable() override;
     // Screen tap or back key.
     void TapToContinue();
     void MovePageOver();

@@ -4,12 +4,14 @@
 
 #include "localisation/LanguageHandler.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 #include "platform/ui/PopupAnimator.h"
+#include "run/BackKeyStack.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/EnemyController.h"
@@ -36,6 +38,9 @@ std::string Text(const std::string& key) {
     std::string t = LanguageHandler::GetCurrentLanguageText(key);
     return t.empty() ? key : t;
 }
+
+// The back-key entry of a run in play: the back key pauses.
+constexpr const char* kPauseEntry = "PauseGame";
 } // namespace
 
 PageMainGame* PageMainGame::Current() { return gCurrent; }
@@ -98,6 +103,9 @@ void PageMainGame::Awake() {
     };
     if (!makeRunner) makeRunner = BuildRunner;
     if (!makeChaser) makeChaser = BuildChaser;
+    pauseListener_ = engine::Application::AddPauseListener([this](bool paused) {
+        if (paused) OnApplicationPause();
+    });
     if (animation)
         animation->onComplete.AddListener([this](const std::string& trigger) {
             if (trigger == "TriPlay" && Modules::statusGame == StatusGame::menu && Modules::mPlayStart) StartMainGame();
@@ -105,6 +113,8 @@ void PageMainGame::Awake() {
 }
 
 void PageMainGame::OnDestroy() {
+    engine::Application::RemovePauseListener(pauseListener_);
+    BackKeyStack::Remove(kPauseEntry);
     if (gCurrent == this) gCurrent = nullptr;
     HeroController::guideStepDone = nullptr;
     HeroController::startShowMessage = nullptr;
@@ -139,6 +149,7 @@ void PageMainGame::ResetGame() {
     w.time().timeScale = 1;
     countdown_ = -1;
     mesAniStart = false;
+    BackKeyStack::Remove(kPauseEntry);
     RunLabels::Show(parSpeedFly, false);
     RunLabels::Show(containUIMenu, true);
     Modules::ArrangeFooterBanner(mPanelFooterMenu);
@@ -299,6 +310,7 @@ void PageMainGame::Update() {
             mesAniStart = false;
             if (hero) hero->transform()->SetPosition(pointHeroTarget);
             Modules::statusGame = StatusGame::play;
+            BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
             RunLabels::Show(containUIPlay, true);
             CreateButtonItemBuys();
             SetupCharacterPlay();
@@ -330,7 +342,6 @@ void PageMainGame::Update() {
         // buffered again.
         if (in.GetKeyUp(k.key) && oldSwipe == k.dir) oldSwipe.clear();
     }
-    if (in.GetKeyDown(engine::Key::Escape) || in.GetKeyDown(engine::Key::Backspace)) BackKey();
 }
 
 void PageMainGame::Swipe(const std::string& dir) {
@@ -462,6 +473,7 @@ void PageMainGame::HideCarPolice() { RunLabels::Show(carPolice, false); }
 
 void PageMainGame::ButtonPauseGameClick() {
     if (Modules::statusGame != StatusGame::play || world().time().timeScale == 0) return;
+    BackKeyStack::Remove(kPauseEntry);
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     world().time().timeScale = 0;
     countdown_ = -1;
@@ -474,6 +486,23 @@ void PageMainGame::ResumeFromPause() {
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
     RunLabels::Show(mMissionsPauseBox, false);
     countdown_ = 3.0f;
+    // During the countdown the entry's pause does nothing (the time scale is still 0); from
+    // the moment play goes on it pauses again.
+    BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
+}
+
+void PageMainGame::OnApplicationPause() {
+    if (Modules::statusGame != StatusGame::play) return;
+    if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) return;
+    if (countdown_ >= 0) {
+        // Sent away during the resume countdown: back to the pause page, not into play.
+        countdown_ = -1;
+        BackKeyStack::Remove(kPauseEntry);
+        Modules::mInPause = true;
+        Open(mMissionsPauseBox);
+        return;
+    }
+    ButtonPauseGameClick();
 }
 
 void PageMainGame::HomeFromPause() {
@@ -491,24 +520,4 @@ void PageMainGame::HomeFromPause() {
     Modules::autoTapPlay = false;
     ResetGame();
     Modules::ResetOneRunMissionData();
-}
-
-void PageMainGame::BackKey() {
-    if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) {
-        ResumeFromPause();
-        return;
-    }
-    if (Modules::statusGame == StatusGame::play && world().time().timeScale != 0) {
-        ButtonPauseGameClick();
-        return;
-    }
-    for (engine::GameObject* c : {containHighScore, containOpenBox, containAchievement}) {
-        if (!c || !c->activeInHierarchy()) continue;
-        if (auto* hs = c->GetComponentInChildren<PageHighScore>(true)) {
-            hs->TapToContinue();
-            return;
-        }
-        ResetGame();
-        return;
-    }
 }

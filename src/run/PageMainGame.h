@@ -86,8 +86,9 @@ public:
     void HomeFromPause();
     void ShowMissionsChallenge();
     void HideCarPolice();
-    // The device's back key: pause in a run, continue on a page.
-    void BackKey();
+    // The app went to the background: a run in play pauses (during the resume countdown it
+    // goes back to the pause page).
+    void OnApplicationPause();
 
     // Touch area: press, hold (every frame while down) and release, in screen pixels.
     void InputButtonDown(engine::vec2 position);
@@ -117,4 +118,5 @@ private:
     void PublishReferences();
     bool gameGuideShown() const;
     float countdown_ = -1;
+    int pauseListener_ = 0;
 };

@@ -2,12 +2,23 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "localisation/LanguageHandler.h"
 #include "platform/ui/Button.h"
+#include "run/BackKeyStack.h"
 #include "run/RunLabels.h"
 #include "run/RunUi.h"
 
 using engine::vec2;
 using engine::vec4;
+
+namespace {
+// The page's texts are English keys; a key the current language lacks shows as it stands.
+std::string Shown(const std::string& key) {
+    if (key.empty()) return key;
+    std::string t = LanguageHandler::GetCurrentLanguageText(key);
+    return t.empty() ? key : t;
+}
+} // namespace
 
 PlainPage* PlainPage::Build(engine::World& w, engine::GameObject* parent, const std::string& name, vec4 accent) {
     engine::GameObject* root = RunUi::Fill(w, name, parent);
@@ -28,13 +39,16 @@ PlainPage* PlainPage::Build(engine::World& w, engine::GameObject* parent, const 
 
 void PlainPage::CallStart() {
     if (onOpen) onOpen();
-    RunLabels::Set(titleLabel, title);
+    RunLabels::Set(titleLabel, Shown(title));
     RunLabels::Set(bodyLabel, body ? body() : std::string());
-    RunLabels::Set(primaryButton, primaryCaption);
-    RunLabels::Set(secondaryButton, secondaryCaption);
+    RunLabels::Set(primaryButton, Shown(primaryCaption));
+    RunLabels::Set(secondaryButton, Shown(secondaryCaption));
     if (secondaryButton) secondaryButton->SetActive(!secondaryCaption.empty());
     gameObject()->SetActive(true);
+    BackKeyStack::Push(gameObject()->name(), [this] { Primary(); });
 }
+
+void PlainPage::OnDisable() { BackKeyStack::Remove(gameObject()->name()); }
 
 void PlainPage::Primary() {
     if (!gameObject()->activeInHierarchy()) return;

@@ -2,7 +2,7 @@
 // A simple full-screen page: a title, a line of text and one or two buttons. It stands in for
 // the pages that follow a run or open over the menu (results, mystery box, missions, the pause
 // page, welcome-back, the age question) until they get their own content; each leads on with its
-// buttons, and a tap anywhere outside them runs the first button.
+// buttons, and a tap anywhere outside them or the back key runs the first button.
 #include <functional>
 #include <string>
 
@@ -16,6 +16,8 @@ class World;
 
 class PlainPage : public PageBase {
 public:
+    // The title and captions are English keys, shown in the current language when the page
+    // opens; the body is shown as it comes.
     std::string title;
     // The text shown when the page opens (read each time, so it can show the run's numbers).
     std::function<std::string()> body;
@@ -35,6 +37,8 @@ public:
     static PlainPage* Build(engine::World& w, engine::GameObject* parent, const std::string& name, engine::vec4 accent);
 
     void CallStart() override;
+    // However the page is hidden, its back-key entry goes with it.
+    void OnDisable() override;
     // Closes the page and runs the first or second button's action.
     void Primary();
     void Secondary();
