@@ -34,7 +34,8 @@ void ChangeLightFence::Show(LightColor c) {
                            << " light; colour left as it was";
         return;
     }
-    for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material = mat;
+    gameObject()->GetComponentsInChildren(renderers_, true);
+    for (engine::MeshRenderer* r : renderers_) r->material = mat;
 }
 
 void ChangeLightFence::ScheduleNext() {

@@ -2,8 +2,11 @@
 // The signal lights on the track's fences: the light's renderers cycle red -> green ->
 // (yellow, when the scene gives a yellow material) -> red, holding each colour for a random
 // time between timeChange.x and timeChange.y seconds of game time.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Material.h"
+#include "platform/core/Rendering.h"
 
 class ChangeLightFence : public engine::Component {
 public:
@@ -25,4 +28,5 @@ private:
 
     LightColor current_ = LightColor::Red;
     bool yellowSinceRed_ = false;
+    std::vector<engine::MeshRenderer*> renderers_;  // reused by Show: lights change all run long
 };

@@ -5,12 +5,12 @@
 // 0 caught): it reacts to every change others make and never changes the level itself. On a
 // crash it plays its catch or stun clip once. While it is near during a run it raises the
 // warning view (Modules::panelViewEnemy), so the player sees the danger behind.
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/RingQueue.h"
 #include "run/StatusHero.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ public:
     engine::vec3 detalPoint{0.0f};
     int timeDelayFollow = 10;
     bool playAudio = true;
-    std::deque<engine::vec3> stepHero;
-    std::deque<StatusHero> aniHero;
+    engine::RingQueue<engine::vec3> stepHero;
+    engine::RingQueue<StatusHero> aniHero;
     int speedMoveNearFar = 15;
     float pointZNear = -4;
     float pointZFar = -30;

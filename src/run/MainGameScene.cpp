@@ -196,7 +196,7 @@ void BuildHud(engine::World& w, GameObject* root, PageMainGame* page) {
     GameObject* guide = RunUi::Rect(w, "panelGameGuide", hud, vec2(0.5f, 0.5f), vec2(0, -120), vec2(460, 220));
     RunUi::Panel(w, "Back", guide, vec2(0.5f), vec2(0, 0), vec2(420, 150), kInk, 24);
     RunUi::Label(w, "TextGuide", guide, "", 34, vec2(0.5f), vec2(0, -20), vec2(400, 100));
-    RunUi::Icon(w, "ArrowGuide", guide, "arrowleft", vec2(0.5f), vec2(0, 50), vec2(64, 64), vec4(1.0f, 0.9f, 0.3f, 1));
+    RunUi::Icon(w, "ArrowGuide", guide, "arrowLeft", vec2(0.5f), vec2(0, 50), vec2(64, 64), vec4(1.0f, 0.9f, 0.3f, 1));
     RunUi::Icon(w, "IconItemBuy", guide, "play", vec2(0.5f), vec2(170, 50), vec2(40, 40))->SetActive(false);
     guide->SetActive(false);
     page->panelGameGuide = guide;
@@ -208,6 +208,11 @@ void BuildHud(engine::World& w, GameObject* root, PageMainGame* page) {
     head->SetActive(false);
     page->containButtonBuy = buy;
     page->containMesItems = RunUi::Rect(w, "containMesItems", hud, vec2(1, 0), vec2(-80, 200), vec2(140, 300));
+
+    GameObject* count = RunUi::Panel(w, "countTimeResume", hud, vec2(0.5f), vec2(0, 60), vec2(260, 170), kInk, 28);
+    page->textCountTime = RunUi::Label(w, "textCountTime", count, "", 48, vec2(0.5f), vec2(0.0f), vec2(250, 160));
+    count->SetActive(false);
+    page->countTimeResume = count;
     hud->SetActive(false);
 }
 

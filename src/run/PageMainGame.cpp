@@ -148,6 +148,7 @@ void PageMainGame::ResetGame() {
     engine::World& w = world();
     w.time().timeScale = 1;
     countdown_ = -1;
+    RunLabels::Show(countTimeResume, false);
     mesAniStart = false;
     BackKeyStack::Remove(kPauseEntry);
     RunLabels::Show(parSpeedFly, false);
@@ -289,7 +290,12 @@ void PageMainGame::Update() {
     engine::World& w = world();
     if (countdown_ >= 0) {
         countdown_ -= w.time().unscaledDeltaTime;
-        if (countdown_ < 0) w.time().timeScale = 1;
+        if (countdown_ < 0) {
+            w.time().timeScale = 1;
+            RunLabels::Show(countTimeResume, false);
+        } else {
+            ShowCountdown();
+        }
     }
     if (w.time().timeScale == 0) {
         oldSwipe.clear();
@@ -477,6 +483,7 @@ void PageMainGame::ButtonPauseGameClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     world().time().timeScale = 0;
     countdown_ = -1;
+    RunLabels::Show(countTimeResume, false);
     Modules::mInPause = true;
     Open(mMissionsPauseBox);
 }
@@ -486,9 +493,16 @@ void PageMainGame::ResumeFromPause() {
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
     RunLabels::Show(mMissionsPauseBox, false);
     countdown_ = 3.0f;
+    RunLabels::Show(countTimeResume, true);
+    ShowCountdown();
     // During the countdown the entry's pause does nothing (the time scale is still 0); from
     // the moment play goes on it pauses again.
     BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
+}
+
+void PageMainGame::ShowCountdown() {
+    int left = static_cast<int>(std::ceil(countdown_));
+    RunLabels::Set(textCountTime, Text("Resume in") + "\n" + std::to_string(left < 1 ? 1 : left));
 }
 
 void PageMainGame::OnApplicationPause() {
@@ -497,6 +511,7 @@ void PageMainGame::OnApplicationPause() {
     if (countdown_ >= 0) {
         // Sent away during the resume countdown: back to the pause page, not into play.
         countdown_ = -1;
+        RunLabels::Show(countTimeResume, false);
         BackKeyStack::Remove(kPauseEntry);
         Modules::mInPause = true;
         Open(mMissionsPauseBox);

@@ -38,6 +38,8 @@ public:
     // The menu and the run's HUD.
     engine::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *mPanelFooterMenu = nullptr;
     engine::GameObject *textBestMenu = nullptr, *textCoinMenu = nullptr, *buttonPlay = nullptr, *buttonPause = nullptr;
+    // The resume countdown: the panel and its label ("Resume in" and the seconds left).
+    engine::GameObject *countTimeResume = nullptr, *textCountTime = nullptr;
     // The menu's own animation ("TriPlay" takes the menu away, "TriReset" brings it back).
     engine::PopupAnimator* animation = nullptr;
 
@@ -114,6 +116,7 @@ private:
     void Swipe(const std::string& dir);
     void ShowGuideText(const std::string& key, float arrow, bool showArrow);
     void FinishGuide();
+    void ShowCountdown();
     void CreateButtonItemBuys();
     void PublishReferences();
     bool gameGuideShown() const;

@@ -1,6 +1,7 @@
 #include "run/RunUi.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -67,7 +68,9 @@ engine::GameObject* Button(engine::World& w, const std::string& name, engine::Ga
 engine::GameObject* Icon(engine::World& w, const std::string& name, engine::GameObject* parent, const std::string& sprite, vec2 anchor,
                          vec2 offset, vec2 size, vec4 color) {
     engine::GameObject* o = Rect(w, name, parent, anchor, offset, size);
-    auto* img = o->AddComponent<engine::Image>(engine::Sprites::ByName(sprite), color);
+    auto picture = engine::Sprites::ByName(sprite);
+    if (!picture) LOGW("UI") << "no icon named \"" << sprite << "\"; " << name << " shows a plain square";
+    auto* img = o->AddComponent<engine::Image>(picture, color);
     img->raycastTarget = false;
     return o;
 }

@@ -182,3 +182,37 @@ TEST(Routines, EndWhenTheirObjectIsHiddenOrStopped) {
     host->StopCoroutine(id);
     EXPECT_EQ(destroyed, 2);
 }
+
+TEST(TimedCalls, RepeatingCallKeepsItsStateAcrossRunsAndMayCancelItself) {
+    World world;
+    auto* host = world.CreateObject("h")->AddComponent<Host>();
+    std::vector<int> seen;
+    // State captured by the callable must survive each run (the callable is reused, not rebuilt),
+    // including runs that schedule enough other calls to move the timer list.
+    host->InvokeRepeating("Tick", 0.1f, 0.1f, [&, n = 0]() mutable {
+        seen.push_back(++n);
+        for (int k = 0; k < 40; ++k) host->Invoke("Filler", 5.0f, [] {});
+        if (n == 3) host->CancelInvoke("Tick");
+    });
+    RunFor(world, 1.0f);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(host->IsInvoking("Tick"));
+    EXPECT_TRUE(host->IsInvoking("Filler"));
+}
+
+TEST(TimedCalls, ACallMayScheduleItsSuccessorUnderItsOwnName) {
+    World world;
+    auto* host = world.CreateObject("h")->AddComponent<Host>();
+    int fired = 0;
+    std::function<void()> next = [&] {
+        ++fired;
+        host->Invoke("ALongerNameThanFitsInPlace", 0.1f, next);
+    };
+    host->Invoke("ALongerNameThanFitsInPlace", 0.1f, next);
+    RunFor(world, 1.05f);
+    EXPECT_EQ(fired, 10);
+    EXPECT_TRUE(host->IsInvoking("ALongerNameThanFitsInPlace"));
+    host->CancelInvoke("ALongerNameThanFitsInPlace");
+    RunFor(world, 1.0f);
+    EXPECT_EQ(fired, 10);
+}

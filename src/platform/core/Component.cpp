@@ -26,12 +26,12 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
-    world().AddTimer(this, std::move(name), seconds, 0.0f, std::move(fn));
+void Component::Invoke(std::string_view name, float seconds, std::function<void()> fn) {
+    world().AddTimer(this, name, seconds, 0.0f, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn) {
-    world().AddTimer(this, std::move(name), delay, rate > 0 ? rate : 0.0001f, std::move(fn));
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn) {
+    world().AddTimer(this, name, delay, rate > 0 ? rate : 0.0001f, std::move(fn));
 }
 
 void Component::CancelInvoke(std::string_view name) { world().CancelTimers(this, name, false); }

@@ -59,9 +59,9 @@ public:
     // Timed calls: run `fn` after `seconds` of scaled time. A second call with the same name
     // is added beside the first (both run). They die with the component, keep running while
     // its object is hidden (pages cancel their own), and stand still at time scale 0.
-    void Invoke(std::string name, float seconds, std::function<void()> fn);
+    void Invoke(std::string_view name, float seconds, std::function<void()> fn);
     // First after `delay`, then every `rate` seconds until cancelled.
-    void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;

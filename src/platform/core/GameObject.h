@@ -71,6 +71,11 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into a caller's vector (cleared first), for code that asks often and keeps it.
+    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     template <typename T> T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;

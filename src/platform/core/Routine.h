@@ -90,10 +90,12 @@ private:
 struct WaitPredicate {
     std::function<bool()> predicate;
     bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h) const {
+    // Moves the predicate into the shared state: a wait built with a large capture is not
+    // copied a second time.
+    void await_suspend(Routine::Handle h) {
         RoutineState* root = h.promise().root;
         root->leaf = h;
-        root->ready = predicate;
+        root->ready = std::move(predicate);
     }
     void await_resume() const noexcept {}
 };

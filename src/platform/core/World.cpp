@@ -310,21 +310,27 @@ void World::DeliverDisable(Component* c) {
     c->OnDisable();
 }
 
-void World::AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn) {
+void World::AddTimer(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
     if (!fn || !owner || owner->destroyed_) return;
-    timers_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delay), rate,
-                       std::make_shared<std::function<void()>>(std::move(fn)), timerSeq_++});
+    auto named = timerNames_.find(name);
+    if (named == timerNames_.end()) named = timerNames_.emplace(name).first;
+    timers_.push_back({owner, &*named, time_.time + std::max(0.0f, delay), rate, std::move(fn), timerSeq_++});
 }
 
 void World::CancelTimers(const Component* owner, std::string_view name, bool all) {
     for (auto& t : timers_)
-        if (t.owner == owner && (all || t.name == name)) t.dead = true;
+        if (t.owner == owner && (all || *t.name == name)) t.dead = true;
 }
 
 bool World::HasTimer(const Component* owner, std::string_view name, bool any) const {
     for (const auto& t : timers_)
-        if (!t.dead && t.owner == owner && (any || t.name == name)) return true;
+        if (!t.dead && t.owner == owner && (any || *t.name == name)) return true;
     return false;
+}
+
+std::vector<World::Timer>::iterator World::FindTimer(uint64_t seq) {
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), seq, [](const Timer& t, uint64_t s) { return t.seq < s; });
+    return it != timers_.end() && it->seq == seq ? it : timers_.end();
 }
 
 void World::RunTimers() {
@@ -342,16 +348,22 @@ void World::RunTimers() {
     seqs.clear();
     for (size_t i : due) seqs.push_back(timers_[i].seq);
     for (uint64_t seq : seqs) {
-        auto it = std::find_if(timers_.begin(), timers_.end(), [seq](const Timer& t) { return t.seq == seq; });
+        auto it = FindTimer(seq);
         if (it == timers_.end() || it->dead) continue;
-        std::shared_ptr<std::function<void()>> fn = it->fn;
-        if (it->rate > 0) {
+        // The call may add timers (timers_ may move) or cancel this one, so it runs from a local.
+        std::function<void()> fn = std::move(it->fn);
+        bool repeats = it->rate > 0;
+        if (repeats) {
             it->due += it->rate;
             if (it->due <= now) it->due = now + it->rate;
         } else {
             it->dead = true;
         }
-        (*fn)();
+        fn();
+        if (repeats) {
+            it = FindTimer(seq);
+            if (it != timers_.end() && !it->dead) it->fn = std::move(fn);
+        }
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,7 +107,7 @@ public:
     void MarkComponentRemoved() { componentRemovalPending_ = true; }
     // A started component may run its steps again (it or its object was switched on).
     void QueueRunning(Component* c);
-    void AddTimer(Component* owner, std::string name, float delay, float rate, std::function<void()> fn);
+    void AddTimer(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn);
     void CancelTimers(const Component* owner, std::string_view name, bool all);
     bool HasTimer(const Component* owner, std::string_view name, bool any) const;
     int StartRoutine(Component* owner, Routine routine);
@@ -119,12 +120,12 @@ public:
 private:
     struct Timer {
         Component* owner;
-        std::string name;
+        const std::string* name;  // interned in timerNames_: scheduling copies no string
         double due;
         float rate;  // <= 0: once
-        // Shared so that firing a call copies a pointer, not the callable (no allocation).
-        std::shared_ptr<std::function<void()>> fn;
-        uint64_t seq;
+        // Moved out while it runs (a move never allocates) and back in when it repeats.
+        std::function<void()> fn;
+        uint64_t seq;  // rises along timers_, which only appends and erases in order
         bool dead = false;
     };
     struct RoutineEntry {
@@ -171,6 +172,8 @@ private:
     std::vector<size_t> dueTimers_;    // reused by RunTimers
     std::vector<uint64_t> dueSeqs_;
     uint64_t timerSeq_ = 0;
+    std::set<std::string, std::less<>> timerNames_;  // every timed-call name seen; nodes stay put
+    std::vector<Timer>::iterator FindTimer(uint64_t seq);
     std::vector<RoutineEntry> routines_;
     int nextRoutineId_ = 1;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];

@@ -16,26 +16,40 @@ float NullTextRasterizer::Advance(char32_t c) {
 
 RenderedText NullTextRasterizer::Render(std::string_view text, const TextStyle& style) {
     RenderedText out;
-    RichText rich = RichText::Parse(text, style.color);
+    RenderInto(text, style, out);
+    return out;
+}
+
+void NullTextRasterizer::RenderInto(std::string_view text, const TextStyle& style, RenderedText& out) {
+    // Per thread, not per instance: Shared() serves every world of the process.
+    thread_local RichText rich;
+    thread_local std::vector<TextWrap::Line> paragraphs, lines;
+    RichText::ParseInto(text, style.color, rich);
     float lineHeight = style.pixelSize * 1.36f * std::max(style.lineSpacing, 0.0f);
     float widest = 0;
-    int lines = 0;
-    for (const TextWrap::Line& para : TextWrap::Paragraphs(rich.text)) {
+    int lineCount = 0;
+    TextWrap::ParagraphsInto(rich.text, paragraphs);
+    for (const TextWrap::Line& para : paragraphs) {
         std::u32string_view p = std::u32string_view(rich.text).substr(para.begin, para.end - para.begin);
-        auto width = [&](size_t b, size_t e) {
+        // Captures two references: small enough for std::function to hold without allocating.
+        auto width = [&p, &style](size_t b, size_t e) {
             float w = 0;
             for (size_t k = b; k < e; ++k) w += Advance(p[k]);
             return w * style.pixelSize;
         };
-        for (const TextWrap::Line& line : TextWrap::BreakParagraph(p, style.wrapWidth, width)) {
+        TextWrap::BreakParagraphInto(p, style.wrapWidth, width, lines);
+        for (const TextWrap::Line& line : lines) {
             widest = std::max(widest, width(line.begin, line.end));
-            ++lines;
+            ++lineCount;
         }
     }
-    out.lineCount = lines;
+    out.texture.reset();
+    out.inkMin = out.inkMax = vec2(0.0f);
+    out.missingGlyphs.clear();
+    out.runs.clear();
+    out.lineCount = lineCount;
     float pad = 2 * style.Padding();
-    out.size = rich.text.empty() ? vec2(0.0f) : vec2(std::ceil(widest + pad), std::ceil(lines * lineHeight + pad));
-    return out;
+    out.size = rich.text.empty() ? vec2(0.0f) : vec2(std::ceil(widest + pad), std::ceil(lineCount * lineHeight + pad));
 }
 
 vec2 NullTextRasterizer::Measure(std::string_view text, const TextStyle& style) { return Render(text, style).size; }

@@ -9,6 +9,8 @@ namespace engine {
 class NullTextRasterizer : public TextRasterizer {
 public:
     RenderedText Render(std::string_view text, const TextStyle& style) override;
+    // Allocation-free once its per-thread scratch has grown.
+    void RenderInto(std::string_view text, const TextStyle& style, RenderedText& out) override;
     vec2 Measure(std::string_view text, const TextStyle& style) override;
     // The estimated advance of one character in ems.
     static float Advance(char32_t c);

@@ -67,11 +67,23 @@ std::optional<vec4> RichText::ParseColor(std::string_view value) {
 
 RichText RichText::Parse(std::string_view utf8, const vec4& baseColor) {
     RichText out;
+    ParseInto(utf8, baseColor, out);
+    return out;
+}
+
+void RichText::ParseInto(std::string_view utf8, const vec4& baseColor, RichText& out) {
+    // Per-thread scratch: the decoded source and the span stack keep their storage.
+    thread_local std::u32string src;
+    thread_local std::vector<uint16_t> stack;
+    out.text.clear();
+    out.colorOf.clear();
+    out.palette.clear();
+    out.hasColorSpans = false;
     out.palette.push_back(baseColor);
-    std::u32string src = Utf8::Decode(utf8);
+    Utf8::DecodeInto(utf8, src);
     out.text.reserve(src.size());
     out.colorOf.reserve(src.size());
-    std::vector<uint16_t> stack{0};
+    stack.assign(1, 0);
 
     auto paletteIndex = [&](const vec4& c) -> uint16_t {
         for (size_t k = 0; k < out.palette.size(); ++k)
@@ -115,7 +127,6 @@ RichText RichText::Parse(std::string_view utf8, const vec4& baseColor) {
         out.text.push_back(c);
         out.colorOf.push_back(stack.back());
     }
-    return out;
 }
 
 std::string RichText::StripMarkup(std::string_view utf8) {

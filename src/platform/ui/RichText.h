@@ -17,6 +17,9 @@ class RichText {
 public:
     // Bad spans are logged (tag "Text") and their text keeps the surrounding colour.
     static RichText Parse(std::string_view utf8, const vec4& baseColor);
+    // Parses into `out`, reusing its buffers (a label re-laid out every change allocates
+    // nothing once they have grown).
+    static void ParseInto(std::string_view utf8, const vec4& baseColor, RichText& out);
     // A colour name of the markup ("lime", "red" ...) or "#RRGGBB[AA]"; nullopt when unknown.
     static std::optional<vec4> ParseColor(std::string_view value);
     // The text with every colour span removed and "\n" escapes turned into line feeds.

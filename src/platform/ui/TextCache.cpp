@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::string TextCache::MakeKey(const TextRasterizer& r, std::string_view text, const TextStyle& s) {
+void TextCache::MakeKey(const TextRasterizer& r, std::string_view text, const TextStyle& s, std::string& key) {
     // The style is packed as raw bytes ahead of the text: exact, cheap, and free of separator
     // clashes with whatever the text contains.
     struct Packed {
@@ -30,28 +30,44 @@ std::string TextCache::MakeKey(const TextRasterizer& r, std::string_view text, c
     p.shadowOffset[1] = s.shadowOffset.y;
     p.align = static_cast<int>(s.align);
     p.bold = s.bold ? 1 : 0;
-    std::string key(sizeof(Packed), '\0');
-    std::memcpy(key.data(), &p, sizeof(Packed));
+    key.assign(reinterpret_cast<const char*>(&p), sizeof(Packed));
     key.append(s.language);
     key.push_back('\0');
     key.append(text);
-    return key;
 }
 
 RenderedTextPtr TextCache::Get(TextRasterizer& rasterizer, std::string_view text, const TextStyle& style) {
-    std::string key = MakeKey(rasterizer, text, style);
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    MakeKey(rasterizer, text, style, lookup_);
+    if (auto it = entries_.find(lookup_); it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second);
         return it->second->value;
     }
-    auto value = std::make_shared<const RenderedText>(rasterizer.Render(text, style));
+    if (!order_.empty() && order_.size() >= maxEntries_) {
+        // Full: the oldest entry becomes the new one. Its map node is taken out before its key
+        // changes (the map's key views the entry's string) and put back with the new key.
+        auto slot = std::prev(order_.end());
+        auto node = entries_.extract(slot->key);
+        bytes_ -= slot->bytes;
+        order_.splice(order_.begin(), order_, slot);
+        slot->key.assign(lookup_);
+        // A label still showing the old result keeps it; otherwise its buffers are reused.
+        if (!slot->value || slot->value.use_count() != 1) slot->value = std::make_shared<RenderedText>();
+        rasterizer.RenderInto(text, style, *slot->value);
+        node.key() = slot->key;
+        node.mapped() = slot;
+        entries_.insert(std::move(node));
+    } else {
+        order_.push_front(Entry{lookup_, std::make_shared<RenderedText>(), 0});
+        rasterizer.RenderInto(text, style, *order_.front().value);
+        entries_.emplace(order_.front().key, order_.begin());
+    }
     ++renders_;
-    size_t bytes = value->texture ? value->texture->rgba.size() : 0;
-    order_.push_front(Entry{std::move(key), value, bytes});
-    entries_.emplace(order_.front().key, order_.begin());
-    bytes_ += bytes;
+    Entry& e = order_.front();
+    e.bytes = e.value->texture ? e.value->texture->rgba.size() : 0;
+    bytes_ += e.bytes;
+    RenderedTextPtr out = e.value;
     Evict();
-    return value;
+    return out;
 }
 
 void TextCache::Evict() {

@@ -3,6 +3,9 @@
 // flipping back, the same caption on ten buttons) reuses its texture instead of drawing again.
 // Least recently used entries go once the cache holds more than its pixel budget; labels keep
 // their own reference, so an evicted texture stays valid while it is on screen.
+// A full cache recycles its oldest entry for the next miss (its key string, its map node, and
+// its result when no label still shows it), so a label that changes every frame (the score)
+// costs no allocation once the cache has filled.
 #include <cstddef>
 #include <list>
 #include <string>
@@ -26,10 +29,10 @@ public:
 private:
     struct Entry {
         std::string key;
-        RenderedTextPtr value;
+        std::shared_ptr<RenderedText> value;  // handed out as const
         size_t bytes;
     };
-    static std::string MakeKey(const TextRasterizer& r, std::string_view text, const TextStyle& style);
+    static void MakeKey(const TextRasterizer& r, std::string_view text, const TextStyle& style, std::string& key);
     void Evict();
 
     size_t maxBytes_, maxEntries_;
@@ -37,6 +40,7 @@ private:
     size_t renders_ = 0;
     std::list<Entry> order_;  // most recent first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> entries_;
+    std::string lookup_;  // the key being looked up, reused from call to call
 };
 
 } // namespace engine

@@ -75,6 +75,10 @@ public:
     // Lays out and draws the text. Never throws; unknown characters are reported in
     // missingGlyphs and drawn as the face's box.
     virtual RenderedText Render(std::string_view text, const TextStyle& style) = 0;
+    // Render into `out`, which may hold an earlier result nobody else uses: back ends that can
+    // reuse its buffers (vectors, the texture's pixels) do, so a label that changes every frame
+    // need not allocate. Every field of `out` is replaced.
+    virtual void RenderInto(std::string_view text, const TextStyle& style, RenderedText& out) { out = Render(text, style); }
     // The size Render would produce, without drawing.
     virtual vec2 Measure(std::string_view text, const TextStyle& style) = 0;
     // True when Render gives real pixels (false for the headless stand-in).

@@ -50,6 +50,12 @@ bool TextWrap::IsBreakOpportunity(std::u32string_view s, size_t i) {
 
 std::vector<TextWrap::Line> TextWrap::Paragraphs(std::u32string_view text) {
     std::vector<Line> out;
+    ParagraphsInto(text, out);
+    return out;
+}
+
+void TextWrap::ParagraphsInto(std::u32string_view text, std::vector<Line>& out) {
+    out.clear();
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\n') {
@@ -57,18 +63,23 @@ std::vector<TextWrap::Line> TextWrap::Paragraphs(std::u32string_view text) {
             start = i + 1;
         }
     }
-    return out;
 }
 
 std::vector<TextWrap::Line> TextWrap::BreakParagraph(std::u32string_view p, float maxWidth, const WidthFn& width) {
+    std::vector<Line> lines;
+    BreakParagraphInto(p, maxWidth, width, lines);
+    return lines;
+}
+
+void TextWrap::BreakParagraphInto(std::u32string_view p, float maxWidth, const WidthFn& width, std::vector<Line>& lines) {
+    lines.clear();
     auto trimEnd = [&](size_t b, size_t e) {
         while (e > b && IsSpace(p[e - 1])) --e;
         return e;
     };
-    std::vector<Line> lines;
     if (maxWidth <= 0 || p.empty()) {
         lines.push_back({0, trimEnd(0, p.size())});
-        return lines;
+        return;
     }
     size_t lineStart = 0;
     while (lineStart < p.size()) {
@@ -102,7 +113,6 @@ std::vector<TextWrap::Line> TextWrap::BreakParagraph(std::u32string_view p, floa
         while (lineStart < p.size() && IsSpace(p[lineStart])) ++lineStart;
     }
     if (lines.empty()) lines.push_back({0, 0});
-    return lines;
 }
 
 } // namespace engine

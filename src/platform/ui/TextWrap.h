@@ -21,6 +21,10 @@ public:
     static std::vector<Line> BreakParagraph(std::u32string_view paragraph, float maxWidth, const WidthFn& width);
     // Splits at line feeds: [begin, end) of each paragraph.
     static std::vector<Line> Paragraphs(std::u32string_view text);
+    // The same into a caller's vector (cleared first), so a label laid out every change keeps
+    // its storage.
+    static void BreakParagraphInto(std::u32string_view paragraph, float maxWidth, const WidthFn& width, std::vector<Line>& out);
+    static void ParagraphsInto(std::u32string_view text, std::vector<Line>& out);
 
     static bool IsSpace(char32_t c);
     // Ideographs, kana, fullwidth forms: scripts that break between any two characters.

@@ -4,6 +4,12 @@ namespace engine::Utf8 {
 
 std::u32string Decode(std::string_view s) {
     std::u32string out;
+    DecodeInto(s, out);
+    return out;
+}
+
+void DecodeInto(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -33,7 +39,6 @@ std::u32string Decode(std::string_view s) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 void Append(std::string& out, char32_t c) {

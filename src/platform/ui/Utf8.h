@@ -7,6 +7,8 @@
 namespace engine::Utf8 {
 
 std::u32string Decode(std::string_view s);
+// Decodes into `out` (cleared first), keeping its storage: for code that decodes every change.
+void DecodeInto(std::string_view s, std::u32string& out);
 std::string Encode(std::u32string_view s);
 void Append(std::string& out, char32_t c);
 
