@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 #include "platform/core/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
+#include "platform/core/RingQueue.h"
 #include "platform/core/World.h"
 
 using namespace engine;
@@ -108,4 +110,34 @@ TEST(DeviceId, MadeOnceAndKeptInTheDataFolder) {
     EXPECT_EQ(DeviceId::Get(dir), id);
     std::string other = Paths::MakeTempDir("ld-devid");
     EXPECT_NE(DeviceId::Get(other), id);
+}
+
+TEST(RingQueue, KeepsFirstInFirstOutAcrossWrapAndGrowth) {
+    RingQueue<int> q;
+    std::deque<int> expect;
+    int next = 0;
+    // A delay line that wraps many times, then grows while wrapped (head mid-ring), then drains.
+    for (int step = 0; step < 200; ++step) {
+        q.push_back(next);
+        expect.push_back(next++);
+        if (q.size() > 10) {
+            ASSERT_EQ(q.front(), expect.front());
+            q.pop_front();
+            expect.pop_front();
+        }
+    }
+    for (int k = 0; k < 50; ++k) {
+        q.push_back(next);
+        expect.push_back(next++);
+    }
+    ASSERT_EQ(q.size(), expect.size());
+    for (size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(q[i], expect[i]);
+    while (!q.empty()) {
+        ASSERT_EQ(q.front(), expect.front());
+        q.pop_front();
+        expect.pop_front();
+    }
+    q.push_back(7);
+    q.clear();
+    EXPECT_TRUE(q.empty());
 }

@@ -331,8 +331,23 @@ void SdlTextRasterizer::Compose(const RichText& rich, const TextStyle& style, co
 
 RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& style) {
     RenderedText out;
-    RichText rich = RichText::Parse(text, style.color);
-    if (rich.text.empty()) return out;
+    RenderInto(text, style, out);
+    return out;
+}
+
+void SdlTextRasterizer::RenderInto(std::string_view text, const TextStyle& style, RenderedText& out) {
+    // The old texture is reused only when this result was its sole holder: a label, the atlas
+    // or the renderer still holding it keeps its pixels.
+    TexturePtr tex = std::move(out.texture);
+    if (tex && tex.use_count() != 1) tex.reset();
+    out.texture.reset();
+    out.size = out.inkMin = out.inkMax = vec2(0.0f);
+    out.lineCount = 0;
+    out.missingGlyphs.clear();
+    out.runs.clear();
+    RichText& rich = scratchRich_;
+    RichText::ParseInto(text, style.color, rich);
+    if (rich.text.empty()) return;
     Layout layout = DoLayout(rich, style);
     out.lineCount = static_cast<int>(layout.lines.size());
     out.missingGlyphs = layout.missing;
@@ -342,8 +357,9 @@ RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& s
         for (const Run& r : layout.lines[li].runs)
             out.runs.push_back(TextRunInfo{Utf8::Encode(std::u32string_view(rich.text).substr(r.begin, r.end - r.begin)),
                                            fonts_->FileName(r.face, style.bold), r.level % 2 == 1, static_cast<int>(li), r.x + pad, r.width});
-    if (layout.size.x <= 0 || layout.size.y <= 0 || !fonts_->Available()) return out;
-    auto tex = std::make_shared<Texture>();
+    if (layout.size.x <= 0 || layout.size.y <= 0 || !fonts_->Available()) return;
+    if (tex) tex->Touch();
+    else tex = std::make_shared<Texture>();
     tex->width = static_cast<int>(out.size.x);
     tex->height = static_cast<int>(out.size.y);
     // Transparent texels carry the text colour so linear filtering at glyph edges does not
@@ -371,7 +387,6 @@ RenderedText SdlTextRasterizer::Render(std::string_view text, const TextStyle& s
         out.inkMax = vec2(static_cast<float>(x1), static_cast<float>(y1));
     }
     out.texture = std::move(tex);
-    return out;
 }
 
 vec2 SdlTextRasterizer::Measure(std::string_view text, const TextStyle& style) {

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace engine {
-
-class RichText;
 
 class SdlTextRasterizer : public TextRasterizer {
 public:
@@ -23,6 +22,9 @@ public:
     ~SdlTextRasterizer() override;
 
     RenderedText Render(std::string_view text, const TextStyle& style) override;
+    // Reuses `out`'s run list and, when nothing else holds it, its texture and pixel buffer
+    // (the texture's version moves on, so the renderer uploads the new pixels).
+    void RenderInto(std::string_view text, const TextStyle& style, RenderedText& out) override;
     vec2 Measure(std::string_view text, const TextStyle& style) override;
     bool DrawsPixels() const override { return true; }
 
@@ -53,6 +55,7 @@ private:
 
     std::unique_ptr<FontLibrary> fonts_;
     std::unordered_set<char32_t> reportedMissing_;
+    RichText scratchRich_;  // reused by RenderInto
 };
 
 } // namespace engine

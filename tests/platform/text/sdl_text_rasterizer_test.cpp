@@ -237,3 +237,38 @@ TEST(SdlTextRasterizer, MissingFacesFallBackWithAWarning) {
     EXPECT_NE(log.find("no font file found"), std::string::npos) << log;
     fs::remove_all(dir);
 }
+
+TEST(SdlTextRasterizer, RenderIntoReusesAnUnsharedTextureAndNeverAHeldOne) {
+    SdlTextRasterizer& r = Fonts();
+    TextStyle s = Style("EN");
+    RenderedText out;
+    r.RenderInto("0001234", s, out);
+    ASSERT_NE(out.texture, nullptr);
+    const Texture* first = out.texture.get();
+    uint64_t version = out.texture->version;
+
+    // Nothing else holds it: same texture object, new pixels, a version the renderer re-uploads.
+    r.RenderInto("0001235 and more", s, out);
+    RenderedText fresh = r.Render("0001235 and more", s);
+    ASSERT_NE(out.texture, nullptr);
+    EXPECT_EQ(out.texture.get(), first);
+    EXPECT_GT(out.texture->version, version);
+    EXPECT_EQ(out.texture->width, fresh.texture->width);
+    EXPECT_EQ(out.texture->rgba, fresh.texture->rgba);
+    EXPECT_EQ(out.size, fresh.size);
+    EXPECT_EQ(out.runs.size(), fresh.runs.size());
+
+    // Held elsewhere (a label, the atlas, the renderer): left exactly as it was.
+    TexturePtr held = out.texture;
+    std::vector<uint8_t> heldPixels = held->rgba;
+    r.RenderInto("9", s, out);
+    EXPECT_NE(out.texture, held);
+    EXPECT_EQ(held->rgba, heldPixels);
+
+    // Empty text clears every field.
+    r.RenderInto("", s, out);
+    EXPECT_EQ(out.texture, nullptr);
+    EXPECT_EQ(out.size, vec2(0.0f));
+    EXPECT_TRUE(out.runs.empty());
+    EXPECT_EQ(out.lineCount, 0);
+}

@@ -204,3 +204,64 @@ TEST(TextCache, EvictsTheLeastRecentlyUsedBeyondItsBudget) {
     bold.bold = true;
     EXPECT_NE(cache.Get(raster, "a", bold), a);
 }
+
+TEST(TextCache, AFullCacheRecyclesItsOldestEntryButNeverOneStillShown) {
+    NullTextRasterizer raster;
+    TextCache cache(1u << 30, 2);
+    TextStyle s;
+    auto fresh = [&](std::string_view text) { return raster.Render(text, s).size; };
+    RenderedTextPtr shown = cache.Get(raster, "held by a label", s);
+    cache.Get(raster, "b", s);
+    // "held by a label" is the oldest: its slot is taken, but the label's result is left alone.
+    RenderedTextPtr c = cache.Get(raster, "ccc", s);
+    EXPECT_EQ(shown->size, fresh("held by a label"));
+    EXPECT_EQ(c->size, fresh("ccc"));
+    c.reset();
+    // Nobody holds "b" now: recycled, and the new entry is laid out afresh, not left stale.
+    RenderedTextPtr d = cache.Get(raster, "dddddddddd", s);
+    EXPECT_EQ(d->size, fresh("dddddddddd"));
+    EXPECT_EQ(cache.size(), 2u);
+    // The recycled keys are found again; the one pushed out is not.
+    size_t renders = cache.renders();
+    EXPECT_EQ(cache.Get(raster, "dddddddddd", s), d);
+    cache.Get(raster, "ccc", s);
+    EXPECT_EQ(cache.renders(), renders);
+    cache.Get(raster, "b", s);
+    EXPECT_EQ(cache.renders(), renders + 1);
+}
+
+TEST(NullTextRasterizer, RenderIntoMatchesRenderAndReplacesAnEarlierResult) {
+    NullTextRasterizer raster;
+    TextStyle wrapped;
+    wrapped.wrapWidth = 60;
+    TextStyle outlined;
+    outlined.outlineWidth = 2;
+    struct Case {
+        const char* text;
+        TextStyle style;
+    } cases[] = {
+        {"0012345", TextStyle{}},
+        {"", TextStyle{}},
+        {"two\\nlines", TextStyle{}},
+        {"a wrapped line of several words", wrapped},
+        {"Use <color=lime>Hoverboard</color>", outlined},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", wrapped},
+    };
+    // Start from a result that has everything set, as a recycled cache entry would.
+    RenderedText out;
+    out.texture = std::make_shared<Texture>();
+    out.inkMax = vec2(5.0f);
+    out.missingGlyphs = {U'x'};
+    out.runs.push_back({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RenderedText expect = raster.Render(c.text, c.style);
+        raster.RenderInto(c.text, c.style, out);
+        EXPECT_EQ(out.size, expect.size);
+        EXPECT_EQ(out.lineCount, expect.lineCount);
+        EXPECT_EQ(out.texture, nullptr);
+        EXPECT_EQ(out.inkMax, vec2(0.0f));
+        EXPECT_TRUE(out.missingGlyphs.empty());
+        EXPECT_TRUE(out.runs.empty());
+    }
+}
