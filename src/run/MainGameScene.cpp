@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CountingLabel.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
@@ -57,6 +58,13 @@ GameObject* Localised(GameObject* label, const std::string& key) {
 std::string Shown(const std::string& key) {
     std::string t = LanguageHandler::GetCurrentLanguageText(key);
     return t.empty() ? key : t;
+}
+
+// The HUD's panels and the guide only show things: a swipe that starts on them must still reach
+// the touch area below, so only buttons catch the pointer.
+void PassTouches(GameObject* root) {
+    for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true))
+        if (!g->gameObject()->GetComponent<engine::Button>()) g->raycastTarget = false;
 }
 
 GameObject* Canvas(engine::World& w, const std::string& name, int order) {
@@ -213,6 +221,7 @@ void BuildHud(engine::World& w, GameObject* root, PageMainGame* page) {
     page->textCountTime = RunUi::Label(w, "textCountTime", count, "", 48, vec2(0.5f), vec2(0.0f), vec2(250, 160));
     count->SetActive(false);
     page->countTimeResume = count;
+    PassTouches(hud);
     hud->SetActive(false);
 }
 

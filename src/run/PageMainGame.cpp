@@ -405,13 +405,14 @@ void PageMainGame::InputButtonUp() {
     oldSwipe.clear();
 }
 
-void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow) {
+void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow, bool showIcon) {
     if (!panelGameGuide) return;
     if (engine::Transform* t = panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
     if (engine::Transform* a = panelGameGuide->transform()->Find("ArrowGuide")) {
         a->gameObject()->SetActive(showArrow);
         a->SetLocalEulerAngles(engine::vec3(0, 0, arrow));
     }
+    if (engine::Transform* icon = panelGameGuide->transform()->Find("IconItemBuy")) icon->gameObject()->SetActive(showIcon);
 }
 
 void PageMainGame::GuideStepDone(int step) {
@@ -427,7 +428,7 @@ void PageMainGame::GuideStepDone(int step) {
     case 4:
         if (Modules::totalHeadStart >= 1) {
             Modules::SetAllowHoverbike(true);
-            ShowGuideText(Text("To use") + " <color=lime>" + Text("HoverbikeCaps") + "</color>\n" + Text("Tap the button with the icon"), 0, false);
+            ShowGuideText(Text("To use") + " <color=lime>" + Text("HoverbikeCaps") + "</color>\n" + Text("Tap the button with the icon"), 0, false, true);
         } else {
             FinishGuide();
         }

@@ -114,7 +114,8 @@ public:
 
 private:
     void Swipe(const std::string& dir);
-    void ShowGuideText(const std::string& key, float arrow, bool showArrow);
+    // `showIcon`: the run button's icon beside the text, for the step that asks for that button.
+    void ShowGuideText(const std::string& key, float arrow, bool showArrow, bool showIcon = false);
     void FinishGuide();
     void ShowCountdown();
     void CreateButtonItemBuys();

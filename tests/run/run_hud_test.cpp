@@ -1,0 +1,90 @@
+// What the player sees and touches during a run in the whole game: the HUD and the guide let
+// swipes through, the guide shows only what its step needs, the resume countdown is on screen,
+// and the menu's label follows the language.
+#include "game_fixture.h"
+
+#include "localisation/LanguageHandler.h"
+#include "localisation/TextReader.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchArea.h"
+#include "platform/ui/UiSystem.h"
+#include "run/RunLabels.h"
+
+using game_test::Game;
+
+namespace {
+
+class GuideGame : public Game {
+protected:
+    void SetUp() override {
+        guide = true;
+        Game::SetUp();
+    }
+};
+
+engine::GameObject* Child(engine::GameObject* parent, const char* name) {
+    engine::Transform* t = parent ? parent->transform()->Find(name) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+} // namespace
+
+TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
+    StartRun();
+    ASSERT_TRUE(Shown(page()->panelGameGuide));
+    engine::UiSystem& ui = engine::UiSystem::Of(world());
+    int checked = 0;
+    for (engine::Graphic* g : page()->containUIPlay->GetComponentsInChildren<engine::Graphic>()) {
+        if (g->gameObject()->GetComponent<engine::Button>() || !g->gameObject()->activeInHierarchy()) continue;
+        auto* rt = g->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt) continue;
+        engine::UiSystem::Hit hit = ui.Raycast(rt->WorldRect().center());
+        // Only a button may sit on top of the touch area; a display panel must not.
+        bool reaches = hit.object && (hit.object->GetComponent<engine::TouchArea>() || hit.object->GetComponent<engine::Button>());
+        EXPECT_TRUE(reaches) << g->gameObject()->name() << " takes the touch (" << (hit.object ? hit.object->name() : "nothing") << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
+
+TEST_F(GuideGame, RunButtonIconShowsOnlyForTheStepThatAsksForIt) {
+    StartRun();
+    engine::GameObject* icon = Child(page()->panelGameGuide, "IconItemBuy");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(Shown(icon));
+    ASSERT_TRUE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+    Modules::totalHeadStart = 1;
+    for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
+    EXPECT_TRUE(Shown(icon));
+    EXPECT_FALSE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+}
+
+TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
+    StartRun();
+    PressBack();
+    ASSERT_TRUE(RunUi::Press(PausePage()->primaryButton));
+    Frames(1);
+    ASSERT_TRUE(Shown(page()->countTimeResume));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 4 && Shown(page()->countTimeResume); ++i) {
+        std::string t = RunLabels::Get(page()->textCountTime);
+        if (seen.empty() || seen.back() != t) seen.push_back(t);
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Resume in\n3", "Resume in\n2", "Resume in\n1"}));
+    EXPECT_FALSE(Shown(page()->countTimeResume));
+    EXPECT_FLOAT_EQ(world().time().timeScale, 1.0f);
+}
+
+TEST_F(Game, MenuPlayLabelFollowsTheLanguage) {
+    engine::GameObject* label = Child(page()->containUIMenu, "PlayBack/PlayText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    Localization::TextReader::LoadFromText("Key\tEnglish\tFrench\nTap to play\tTap to play\tTouchez pour jouer\n");
+    LanguageHandler::SetLanguageIndex(1);
+    EXPECT_EQ(RunLabels::Get(label), "Touchez pour jouer");
+    LanguageHandler::SetLanguageIndex(0);
+    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    Localization::TextReader::Unload();
+}
