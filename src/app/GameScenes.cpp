@@ -5,6 +5,7 @@
 #include "app/UiSampleScene.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/core/GameObject.h"
+#include "run/KeyShortcuts.h"
 #include "run/MainGameScene.h"
 #include "services/MainThread.h"
 #include "services/ServiceHub.h"
@@ -27,7 +28,10 @@ void RegisterGameScenes(engine::World& world) {
     });
     RegisterServiceScenes(world);
     world.RegisterScene("LoadingScene", BuildLoadingScene);
-    world.RegisterScene("MainGame", BuildMainGameScene);
+    world.RegisterScene("MainGame", [](engine::World& w) {
+        BuildMainGameScene(w);
+        w.CreateObject("KeyShortcuts")->AddComponent<KeyShortcuts>();
+    });
 
     // Tool scenes (`lanedash --scene NAME`).
     world.RegisterScene("Demo", BuildDemoScene);

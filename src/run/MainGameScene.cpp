@@ -210,10 +210,13 @@ void BuildHud(engine::World& w, GameObject* root, PageMainGame* page) {
     page->panelGameGuide = guide;
 
     GameObject* buy = RunUi::Rect(w, "containButtonBuy", hud, vec2(0, 0.5f), vec2(60, -40), vec2(100, 240));
-    GameObject* head = RunUi::Button(w, "headStart", buy, "", vec2(0.5f), vec2(0, 0), vec2(80, 80), kPurple, [page] { page->ButtonHeadStartClick(); });
-    RunUi::Icon(w, "Icon", head, "star", vec2(0.5f), vec2(0.0f), vec2(48, 48));
-    RunUi::Icon(w, "IconLock", head, "lock", vec2(1, 1), vec2(-12, -12), vec2(30, 30))->SetActive(false);
-    head->SetActive(false);
+    // The run's item buttons are made anew for every run (the return to the menu clears them).
+    page->makeButtonHeadStart = [&w, page](GameObject* holder) {
+        GameObject* head = RunUi::Button(w, "headStart", holder, "", vec2(0.5f), vec2(0, 0), vec2(80, 80), kPurple, [page] { page->ButtonHeadStartClick(); });
+        RunUi::Icon(w, "Icon", head, "star", vec2(0.5f), vec2(0.0f), vec2(48, 48));
+        RunUi::Icon(w, "IconLock", head, "lock", vec2(1, 1), vec2(-12, -12), vec2(30, 30))->SetActive(false);
+        return head;
+    };
     page->containButtonBuy = buy;
     page->containMesItems = RunUi::Rect(w, "containMesItems", hud, vec2(1, 0), vec2(-80, 200), vec2(140, 300));
 

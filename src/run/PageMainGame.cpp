@@ -449,6 +449,8 @@ void PageMainGame::FinishGuide() {
 }
 
 void PageMainGame::CreateButtonItemBuys() {
+    if (containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !containButtonBuy->transform()->Find("headStart"))
+        makeButtonHeadStart(containButtonBuy);
     if (containButtonBuy) {
         for (engine::Transform* c : containButtonBuy->transform()->children())
             if (c->gameObject()->name() == "headStart") c->gameObject()->SetActive(Modules::totalHeadStart >= 1);

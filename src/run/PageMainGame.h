@@ -57,6 +57,8 @@ public:
     // How the characters are made (the runner's factories unless a test replaces them).
     std::function<engine::GameObject*(engine::World&)> makeRunner;
     std::function<engine::GameObject*(engine::World&)> makeChaser;
+    // Makes the head start button under the run's button holder (none: no button).
+    std::function<engine::GameObject*(engine::GameObject* holder)> makeButtonHeadStart;
 
     // Input.
     std::string oldSwipe;

@@ -5,9 +5,9 @@
 
 #include "localisation/LanguageHandler.h"
 #include "localisation/TextReader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TouchArea.h"
 #include "platform/ui/UiSystem.h"
 #include "run/RunLabels.h"
 
@@ -39,10 +39,10 @@ TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
         if (g->gameObject()->GetComponent<engine::Button>() || !g->gameObject()->activeInHierarchy()) continue;
         auto* rt = g->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
+        // The touch area takes what no raycast target catches; only a button may catch it first.
         engine::UiSystem::Hit hit = ui.Raycast(rt->WorldRect().center());
-        // Only a button may sit on top of the touch area; a display panel must not.
-        bool reaches = hit.object && (hit.object->GetComponent<engine::TouchArea>() || hit.object->GetComponent<engine::Button>());
-        EXPECT_TRUE(reaches) << g->gameObject()->name() << " takes the touch (" << (hit.object ? hit.object->name() : "nothing") << ")";
+        bool reaches = !hit.object || hit.object->GetComponent<engine::Button>();
+        EXPECT_TRUE(reaches) << g->gameObject()->name() << " takes the touch (" << (hit.object ? hit.object->name() : "") << ")";
         ++checked;
     }
     EXPECT_GT(checked, 3);
