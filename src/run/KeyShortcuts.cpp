@@ -2,7 +2,9 @@
 
 #include "platform/core/World.h"
 #include "run/PageMainGame.h"
+#include "services/AlertDialogPopup.h"
 #include "services/CorvelLibHandler_Corvel.h"
+#include "services/ServiceOverlay.h"
 #include "state/Modules.h"
 
 void KeyShortcuts::Update() {
@@ -14,6 +16,8 @@ void KeyShortcuts::Update() {
         // starts a run.
         CorvelLibHandler_Corvel* bridge = CorvelLibHandler_Corvel::Instance;
         if (bridge && !bridge->StackManager.empty()) return;
+        ServiceOverlay* overlay = ServiceOverlay::Of(world());
+        if (overlay && overlay->dialog && overlay->dialog->IsOpen()) return;
         if (in.GetKeyDown(engine::Key::Up) || in.GetKeyDown(engine::Key::Enter)) page->ClickPlayGame(true);
         return;
     }

@@ -88,3 +88,22 @@ TEST_F(Game, MenuPlayLabelFollowsTheLanguage) {
     EXPECT_EQ(RunLabels::Get(label), "Tap to play");
     Localization::TextReader::Unload();
 }
+
+TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
+    Modules::totalHeadStart = 1;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Modules::gameGuide = "YES";
+        StartRun();
+        engine::GameObject* head = Child(page()->containButtonBuy, "headStart");
+        ASSERT_TRUE(Shown(head));
+        for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
+        ASSERT_TRUE(RunUi::Press(head));
+        EXPECT_EQ(Modules::gameGuide, "NO");
+        // Back to the menu through the pause page, which clears the run's buttons.
+        PressBack();
+        ASSERT_TRUE(RunUi::Press(PausePage()->secondaryButton));
+        Frames(2);
+        ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+    }
+}
