@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "localisation/LanguageHandler.h"
 #include "localisation/UITextObserver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,15 +48,9 @@ const vec4 kPurple(0.55f, 0.35f, 0.9f, 1.0f);
 const vec4 kInk(0.08f, 0.1f, 0.2f, 0.55f);
 
 // A label that follows the language: `key` is the English text.
-GameObject* Localised(GameObject* label, const std::string& key) {
+GameObject* FollowLanguage(GameObject* label, const std::string& key) {
     label->AddComponent<UITextObserver>()->key = key;
     return label;
-}
-
-// The text of an English key in the current language; the key itself when the language lacks it.
-std::string Shown(const std::string& key) {
-    std::string t = LanguageHandler::GetCurrentLanguageText(key);
-    return t.empty() ? key : t;
 }
 
 // The HUD's panels and the guide only show things: a swipe that starts on them must still reach
@@ -244,14 +237,14 @@ void BuildMenu(engine::World& w, GameObject* root, PageMainGame* page) {
     RunUi::Icon(w, "CoinIcon", menu, "coin", vec2(1, 1), vec2(-155, -40), vec2(34, 34));
     page->textCoinMenu = RunUi::Label(w, "textCoinMenu", menu, "0", 28, vec2(1, 1), vec2(-86, -40), vec2(120, 44));
     GameObject* play = RunUi::Panel(w, "PlayBack", menu, vec2(0.5f, 0), vec2(0, 130), vec2(320, 92), kGreen, 30);
-    Localised(RunUi::Label(w, "PlayText", play, "Tap to play", 40, vec2(0.5f), vec2(0.0f), vec2(310, 80)), "Tap to play");
+    FollowLanguage(RunUi::Label(w, "PlayText", play, "Tap to play", 40, vec2(0.5f), vec2(0.0f), vec2(310, 80)), "Tap to play");
     play->GetComponent<engine::Image>()->raycastTarget = false;
     page->mPanelFooterMenu = RunUi::Rect(w, "Footer", menu, vec2(0.5f, 0), vec2(0, 20), vec2(480, 40));
 }
 
 std::string RunNumbers() {
-    return Shown("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + Shown("Coins") + " " +
-           std::to_string(Modules::coinPlayer) + "\n" + Shown("High Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
+    return RunLabels::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + RunLabels::Localised("Coins") + " " +
+           std::to_string(Modules::coinPlayer) + "\n" + RunLabels::Localised("High Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
 }
 
 void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
@@ -261,10 +254,10 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
     auto* high = hsPage->AddComponent<PageHighScore>();
     GameObject* back = RunUi::Backdrop(w, hsPage, vec4(0.05f, 0.08f, 0.2f, 0.3f));
     back->AddComponent<engine::Button>()->onClick.AddListener([high] { high->TapToContinue(); });
-    Localised(RunUi::Label(w, "Title", hsPage, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)), "New high score!");
+    FollowLanguage(RunUi::Label(w, "Title", hsPage, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)), "New high score!");
     high->textHighScore = RunUi::Label(w, "textHighScore", hsPage, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
     high->textHighScore->AddComponent<engine::CountingLabel>();
-    Localised(RunUi::Label(w, "Tap", hsPage, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
+    FollowLanguage(RunUi::Label(w, "Tap", hsPage, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
     page->containHighScore = hs;
     hs->SetActive(false);
 
@@ -287,7 +280,7 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
     GameObject* boxes = RunUi::Fill(w, "containOpenBox", root);
     PlainPage* box = PlainPage::Build(w, boxes, "PageOpenMysteryBox", kOrange);
     box->title = "Mystery box";
-    box->body = [] { return Shown("Mystery boxes found") + ": " + std::to_string(Modules::totalMysteryBox); };
+    box->body = [] { return RunLabels::Localised("Mystery boxes found") + ": " + std::to_string(Modules::totalMysteryBox); };
     box->primaryCaption = "Open";
     box->onPrimary = [page] {
         if (Modules::mNextPageOpenMysteryBox == NextPageOpenMysteryBox::ShowAchievement && page->containAchievement) {
@@ -306,8 +299,8 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
     pause->onOpen = [pause, page] {
         bool paused = Modules::mInPause;
         pause->title = paused ? "Paused" : "Missions";
-        pause->body = paused ? std::function<std::string()>([] { return Shown("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)); })
-                             : std::function<std::string()>([] { return Shown("No missions yet"); });
+        pause->body = paused ? std::function<std::string()>([] { return RunLabels::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)); })
+                             : std::function<std::string()>([] { return RunLabels::Localised("No missions yet"); });
         pause->primaryCaption = paused ? "Resume" : "Close";
         pause->secondaryCaption = paused ? "Home" : "";
         pause->onPrimary = paused ? std::function<void()>([page] { page->ResumeFromPause(); }) : std::function<void()>();
@@ -317,13 +310,13 @@ void BuildPages(engine::World& w, GameObject* root, PageMainGame* page) {
 
     PlainPage* welcome = PlainPage::Build(w, root, "mWelcomeBackPopUp", kGreen);
     welcome->title = "Welcome back";
-    welcome->body = [] { return Shown("Ready for another run?"); };
+    welcome->body = [] { return RunLabels::Localised("Ready for another run?"); };
     welcome->primaryCaption = "Let's go";
     page->mWelcomeBackPopUp = welcome->gameObject();
 
     PlainPage* age = PlainPage::Build(w, root, "mPopUpDOB", kBlue);
     age->title = "Hello!";
-    age->body = [] { return Shown("Swipe to dodge, jump and roll.") + "\n" + Shown("Have fun!"); };
+    age->body = [] { return RunLabels::Localised("Swipe to dodge, jump and roll.") + "\n" + RunLabels::Localised("Have fun!"); };
     age->primaryCaption = "OK";
     page->mPopUpDOB = age->gameObject();
 }

@@ -34,10 +34,7 @@ void Open(engine::GameObject* popup) {
     if (auto* page = popup->GetComponentInChildren<PageBase>(true)) page->CallStart();
 }
 
-std::string Text(const std::string& key) {
-    std::string t = LanguageHandler::GetCurrentLanguageText(key);
-    return t.empty() ? key : t;
-}
+std::string Text(const std::string& key) { return RunLabels::Localised(key); }
 
 // The back-key entry of a run in play: the back key pauses.
 constexpr const char* kPauseEntry = "PauseGame";

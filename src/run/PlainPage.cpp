@@ -2,7 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "localisation/LanguageHandler.h"
 #include "platform/ui/Button.h"
 #include "run/BackKeyStack.h"
 #include "run/RunLabels.h"
@@ -10,15 +9,6 @@
 
 using engine::vec2;
 using engine::vec4;
-
-namespace {
-// The page's texts are English keys; a key the current language lacks shows as it stands.
-std::string Shown(const std::string& key) {
-    if (key.empty()) return key;
-    std::string t = LanguageHandler::GetCurrentLanguageText(key);
-    return t.empty() ? key : t;
-}
-} // namespace
 
 PlainPage* PlainPage::Build(engine::World& w, engine::GameObject* parent, const std::string& name, vec4 accent) {
     engine::GameObject* root = RunUi::Fill(w, name, parent);
@@ -39,10 +29,10 @@ PlainPage* PlainPage::Build(engine::World& w, engine::GameObject* parent, const 
 
 void PlainPage::CallStart() {
     if (onOpen) onOpen();
-    RunLabels::Set(titleLabel, Shown(title));
+    RunLabels::Set(titleLabel, RunLabels::Localised(title));
     RunLabels::Set(bodyLabel, body ? body() : std::string());
-    RunLabels::Set(primaryButton, Shown(primaryCaption));
-    RunLabels::Set(secondaryButton, Shown(secondaryCaption));
+    RunLabels::Set(primaryButton, RunLabels::Localised(primaryCaption));
+    RunLabels::Set(secondaryButton, RunLabels::Localised(secondaryCaption));
     if (secondaryButton) secondaryButton->SetActive(!secondaryCaption.empty());
     gameObject()->SetActive(true);
     BackKeyStack::Push(gameObject()->name(), [this] { Primary(); });

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "localisation/LanguageHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,12 @@ std::string Get(const engine::GameObject* label) {
 
 void Show(engine::GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);
+}
+
+std::string Localised(const std::string& key) {
+    if (key.empty()) return key;
+    std::string t = LanguageHandler::GetCurrentLanguageText(key);
+    return t.empty() ? key : t;
 }
 
 std::string ScoreText(float score) {

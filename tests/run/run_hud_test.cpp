@@ -94,6 +94,7 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Modules::gameGuide = "YES";
+        Modules::stepGuide = 0;
         StartRun();
         engine::GameObject* head = Child(page()->containButtonBuy, "headStart");
         ASSERT_TRUE(Shown(head));
@@ -106,4 +107,19 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         Frames(2);
         ASSERT_EQ(Modules::statusGame, StatusGame::menu);
     }
+}
+
+TEST_F(Game, PausePageTitleAndButtonsAreShownInTheCurrentLanguage) {
+    Localization::TextReader::LoadFromText(
+        "Key\tEnglish\tFrench\nPaused\tPaused\tEn pause\nResume\tResume\tReprendre\nHome\tHome\t\n");
+    LanguageHandler::SetLanguageIndex(1);
+    StartRun();
+    PressBack();
+    ASSERT_TRUE(Shown(page()->mMissionsPauseBox));
+    EXPECT_EQ(RunLabels::Get(PausePage()->titleLabel), "En pause");
+    EXPECT_EQ(RunLabels::Get(PausePage()->primaryButton), "Reprendre");
+    // A translation the table lacks shows the English key rather than a blank button.
+    EXPECT_EQ(RunLabels::Get(PausePage()->secondaryButton), "Home");
+    LanguageHandler::SetLanguageIndex(0);
+    Localization::TextReader::Unload();
 }
