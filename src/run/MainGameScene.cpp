@@ -207,7 +207,8 @@ void BuildHud(engine::World& w, GameObject* root, PageMainGame* page) {
     page->makeButtonHeadStart = [&w, page](GameObject* holder) {
         GameObject* head = RunUi::Button(w, "headStart", holder, "", vec2(0.5f), vec2(0, 0), vec2(80, 80), kPurple, [page] { page->ButtonHeadStartClick(); });
         RunUi::Icon(w, "Icon", head, "star", vec2(0.5f), vec2(0.0f), vec2(48, 48));
-        RunUi::Icon(w, "IconLock", head, "lock", vec2(1, 1), vec2(-12, -12), vec2(30, 30))->SetActive(false);
+        // A new button starts in the current lock state: the lock is only redrawn on a change.
+        RunUi::Icon(w, "IconLock", head, "lock", vec2(1, 1), vec2(-12, -12), vec2(30, 30))->SetActive(!Modules::allowUseHoverbike);
         return head;
     };
     page->containButtonBuy = buy;

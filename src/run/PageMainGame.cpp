@@ -237,6 +237,9 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
             hero->Effect_Character[hero->mHeroNow]->SetActive(false);
     }
     Modules::mPlayStart = true;
+    // From the press of play the back key belongs to the run: during the walk into place it
+    // does nothing (rather than ask to quit), from play on it pauses.
+    BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
     if (GameData* data = GameDataHandler::Current())
         if (!data->mUIIntroCompleted && ++data->mUIIntroStep >= Modules::mUIIntroStepsTotal) data->mUIIntroCompleted = true;
     Modules::RemovingImmediateObstacles();
@@ -313,7 +316,6 @@ void PageMainGame::Update() {
             mesAniStart = false;
             if (hero) hero->transform()->SetPosition(pointHeroTarget);
             Modules::statusGame = StatusGame::play;
-            BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
             RunLabels::Show(containUIPlay, true);
             CreateButtonItemBuys();
             SetupCharacterPlay();

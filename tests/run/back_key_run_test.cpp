@@ -131,3 +131,16 @@ TEST_F(Game, BackLeadsFromTheHighScorePageThroughTheResultsToTheMenu) {
     EXPECT_FALSE(ExitQuestionOpen());
     EXPECT_TRUE(Stack().empty());
 }
+
+TEST_F(Game, BackWhileTheRunnerWalksIntoPlaceNeitherPausesNorAsksToQuit) {
+    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    for (int i = 0; i < 60 * 5 && Modules::statusGame != StatusGame::start; ++i) Frames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::start);
+    PressBack();
+    EXPECT_FALSE(ExitQuestionOpen());
+    EXPECT_FALSE(Shown(page()->mMissionsPauseBox));
+    for (int i = 0; i < 60 * 10 && Modules::statusGame != StatusGame::play; ++i) Frames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    PressBack();
+    EXPECT_TRUE(Shown(page()->mMissionsPauseBox));
+}

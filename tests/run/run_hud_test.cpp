@@ -98,7 +98,10 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         StartRun();
         engine::GameObject* head = Child(page()->containButtonBuy, "headStart");
         ASSERT_TRUE(Shown(head));
+        // Locked until the guide reaches its step.
+        EXPECT_TRUE(Shown(Child(head, "IconLock")));
         for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
+        EXPECT_FALSE(Shown(Child(head, "IconLock")));
         ASSERT_TRUE(RunUi::Press(head));
         EXPECT_EQ(Modules::gameGuide, "NO");
         // Back to the menu through the pause page, which clears the run's buttons.
