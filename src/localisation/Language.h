@@ -16,6 +16,12 @@ public:
     const std::string& ValueOfKey(const std::string& key) const;
     bool HasKey(const std::string& key) const { return keyValuePair.count(key) != 0; }
     void SetKeyValue(const std::string& key, const std::string& value) { keyValuePair[key] = value; }
+    // True when at least one key has text: a column the table ships without translations.
+    bool HasAnyText() const {
+        for (const auto& [k, v] : keyValuePair)
+            if (!v.empty()) return true;
+        return false;
+    }
 };
 
 } // namespace Localization

@@ -64,6 +64,12 @@ void LanguageHandler::SetLanguageIndex() {
         std::string system = SystemLanguage::Name();
         for (size_t i = 0; i < reader->allLanguages.size() && !system.empty(); ++i)
             if (reader->allLanguages[i].name == system) {
+                // A column without any text would blank every label: keep the first language.
+                if (!reader->allLanguages[i].HasAnyText()) {
+                    LOGW("Language") << "no texts for " << system << " in the language table yet; using "
+                                     << reader->allLanguages[0].name;
+                    break;
+                }
                 SetCurrentLanguageIndex(static_cast<int>(i));
                 break;
             }

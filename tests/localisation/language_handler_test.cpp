@@ -142,3 +142,16 @@ TEST(SystemLanguageName, MapsLocaleCodesToTheTableHeaderNames) {
                           {"zh_CN", "CHINESE"},      {"C", ""},        {"", ""},               {"EN_us", "ENGLISH"}};
     for (const Case& c : cases) EXPECT_EQ(SystemLanguage::NameFromLocale(c.locale), c.name) << c.locale;
 }
+
+TEST(LanguageDetection, AnEmptyColumnIsNotPickedSoLabelsDoNotGoBlank) {
+    // The table ships German as a header only: a German system keeps English, and stores nothing
+    // so a later start with the translations picks German.
+    TextReader::LoadFromText("Key\tEnglish\tGerman\nTap to play\tTap to play\t\n");
+    StateTestWorld w;
+    SystemLanguage::Override("GERMAN");
+    LanguageHandler::SetLanguageIndex();
+    EXPECT_EQ(LanguageHandler::currentLanguageIndex(), 0);
+    EXPECT_FALSE(w.store->HasKey("LanguageIndex"));
+    EXPECT_EQ(LanguageHandler::GetCurrentLanguageText("Tap to play"), "Tap to play");
+    TextReader::Unload();
+}
