@@ -1,7 +1,7 @@
 // Start-up: from a launch to the first frame of the menu, at 60 frames a second. The launch
 // waits on purpose (the loader's one second, and the segment pool built one instance per fixed
 // step so the bar can fill), so the counters put the measured time next to those waits:
-//   sim_s       simulated seconds until the menu shows (the design's waits included)
+//   sim_s       simulated seconds until the menu shows (the launch's own waits included)
 //   pool_steps  fixed steps the pool took (one instance each)
 //   wall_ms     wall time the machine needed to get there
 //   max_frame_ms the longest single frame on the way, after the first (shader warm-up) frame
