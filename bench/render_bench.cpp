@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "GlTarget.h"
 
 using namespace engine;
 
@@ -32,29 +33,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Target {
-    GlWindow window;
-    GlRenderer renderer;
-    bool ok = false;
-    Target(int w, int h) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlWindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.vsync = false;
-        ok = window.Open(o) && renderer.Init(window.IsGles());
-        renderer.SetTarget(window.drawableWidth(), window.drawableHeight(), window.letterbox());
-    }
-    // One displayed frame, waited for to the end.
-    double Frame(World& world) {
-        auto t0 = std::chrono::steady_clock::now();
-        world.Frame(1 / 60.f);
-        window.SwapBuffers();
-        renderer.Finish();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
-};
+using Target = GlTarget;
 
 // Extra props spread over the view until `kVisibleObjects` renderers are on screen (with a few
 // spare, as the moving track brings some in and out of view).

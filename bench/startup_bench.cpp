@@ -16,8 +16,7 @@
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/gl/GlRenderer.h"
-#include "platform/gl/GlWindow.h"
+#include "GlTarget.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/MainGameScene.h"
 #include "run/PageMainGame.h"
@@ -74,31 +73,19 @@ void BM_StartupToMenuHeadless(benchmark::State& state) {
 
 void BM_StartupToMenuWindowed(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warn);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
         GameAppOptions o;
         o.offline = true;
         o.dataDir = Paths::MakeTempDir("ld-bench-start");
         GameApp game(o);
-        GlWindow window;
-        GlWindowOptions wo;
-        wo.width = 540;
-        wo.height = 960;
-        wo.hidden = true;
-        wo.vsync = false;
-        GlRenderer renderer;
-        if (!window.Open(wo) || !renderer.Init(window.IsGles())) {
+        GlTarget target(540, 960);
+        if (!target.ok) {
             state.SkipWithError("no GL window");
             return;
         }
-        renderer.SetTarget(window.drawableWidth(), window.drawableHeight(), window.letterbox());
-        game.world().services().renderer = &renderer;
-        Result r = RunToMenu(game, [&] {
-            game.world().Frame(1 / 60.f);
-            window.SwapBuffers();
-            renderer.Finish();
-        });
+        game.world().services().renderer = &target.renderer;
+        Result r = RunToMenu(game, [&] { target.Frame(game.world()); });
         game.world().services().renderer = nullptr;
         state.SetIterationTime(r.wallMs / 1000.0);
         Report(state, r);

@@ -25,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "GlTarget.h"
 #include "platform/text/SdlTextRasterizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
@@ -71,28 +72,7 @@ GameObject* BuildLabels(World& world) {
     return layer;
 }
 
-struct Target {
-    GlWindow window;
-    GlRenderer renderer;
-    bool ok = false;
-    Target(int w, int h) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlWindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.vsync = false;
-        ok = window.Open(o) && renderer.Init(window.IsGles());
-        renderer.SetTarget(window.drawableWidth(), window.drawableHeight(), window.letterbox());
-    }
-    double Frame(World& world) {
-        auto t0 = std::chrono::steady_clock::now();
-        world.Frame(1 / 60.f);
-        window.SwapBuffers();
-        renderer.Finish();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
-};
+using Target = GlTarget;
 
 void BM_FrameWithUnchangedLabels(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warn);

@@ -257,16 +257,21 @@ void PluginManager::RequestInterstitial() {
         RequestRotationInterstitialAd();
 }
 
-void PluginManager::RequestRotationInterstitialAd() {
-    Slot slot = InterstitialSlot();
-    int n = static_cast<int>(slot.list.size());
+// The rotation cursor moves on one network per request; the backup mode keeps it within the
+// first backupCount entries.
+int PluginManager::NextRotation(Slot& slot) {
     ++slot.rotation;
     if (slot.type == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
         slot.backupInGame = 1;
         if (slot.rotation >= slot.backupCount) slot.rotation = 0;
     }
-    if (slot.rotation >= n) slot.rotation = 0;
-    RequestInterstitial(slot.rotation);
+    if (slot.rotation >= static_cast<int>(slot.list.size())) slot.rotation = 0;
+    return slot.rotation;
+}
+
+void PluginManager::RequestRotationInterstitialAd() {
+    Slot slot = InterstitialSlot();
+    RequestInterstitial(NextRotation(slot));
 }
 
 void PluginManager::RequestInterstitial(int index) {
@@ -391,14 +396,7 @@ void PluginManager::RequestRewardedVideoAd() {
 
 void PluginManager::RequestRotationRewardedAd() {
     Slot slot = RewardedSlot();
-    int n = static_cast<int>(slot.list.size());
-    ++slot.rotation;
-    if (slot.type == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        slot.backupInGame = 1;
-        if (slot.rotation >= slot.backupCount) slot.rotation = 0;
-    }
-    if (slot.rotation >= n) slot.rotation = 0;
-    RequestRewardedVideoAd(slot.rotation);
+    RequestRewardedVideoAd(NextRotation(slot));
 }
 
 void PluginManager::RequestRewardedVideoAd(int index) {

@@ -163,6 +163,7 @@ private:
     Slot RewardedSlot();
     void Request(Slot& slot, int index);
     void Advance(Slot& slot);
+    static int NextRotation(Slot& slot);
     void StartInterstitialAfter(float delay);
 
     std::map<ADS, std::unique_ptr<AdNetwork>> networks_;
