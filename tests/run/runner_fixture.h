@@ -2,6 +2,7 @@
 // A small run world for the runner, chaser and camera tests: real Bullet physics, a real SQLite
 // store in a temporary folder, null sound and renderer, a static floor of 40-unit tiles with
 // side walls, and the runner built by the game's own factory. Time moves only through Frames().
+#include "support/HeadlessServices.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,16 +53,7 @@ class RunWorld {
 public:
     explicit RunWorld(bool withRunner = true) {
         ResetRunRegistry();
-        dir_ = engine::Paths::MakeTempDir("runner-test");
-        store_ = engine::SqliteKeyValueStore::Open(dir_ + "/prefs.sqlite");
-        auto& s = world.services();
-        s.store = store_.get();
-        s.clock = &clock_;
-        s.http = &http_;
-        s.audio = &audio_;
-        s.renderer = &renderer_;
-        s.dataDir = dir_;
-        s.contentDir = std::string(LANEDASH_SOURCE_DIR) + "/content";
+        services_.Install(world, std::string(LANEDASH_SOURCE_DIR) + "/content");
         engine::PhysicsWorld::Attach(world);
         for (int i = -1; i <= 1; ++i) AddBox("Floor", {0, -0.5f, 40.0f * i}, {16, 1, 40}, "RNK-Terrain");
         AddBox("WallLeft", {-8.75f, 3, 0}, {1.5f, 6, 120}, "RNK-Barrier")->AddComponent<BarrierInformation>();
@@ -72,11 +64,7 @@ public:
             Frames(30);  // settle on the floor
         }
     }
-    ~RunWorld() {
-        ResetRunRegistry();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~RunWorld() { ResetRunRegistry(); }
 
     // A static box with its top, sides and layer as given (size is the full size).
     engine::GameObject* AddBox(const std::string& name, engine::vec3 center, engine::vec3 size, const char* layer) {
@@ -110,17 +98,13 @@ public:
     float X() const { return runner->transform()->position().x; }
     float Y() const { return runner->transform()->position().y; }
 
+private:
+    testsupport::HeadlessServices services_{"runner-test", engine::DateTime{2024, 5, 1, 12, 0, 0}};
+
+public:
     engine::World world;
     engine::GameObject* runner = nullptr;
     HeroController* hero = nullptr;
-
-private:
-    std::string dir_;
-    std::unique_ptr<engine::SqliteKeyValueStore> store_;
-    engine::FixedClock clock_{engine::DateTime{2024, 5, 1, 12, 0, 0}};
-    engine::OfflineHttpClient http_;
-    engine::NullAudio audio_;
-    engine::NullRenderer renderer_;
 };
 
 } // namespace runner_test

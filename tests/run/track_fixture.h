@@ -3,6 +3,7 @@
 // temporary folder, a fixed clock, no network and no sound, the shipped content (or a small
 // library built in the test), the segment pool and a track controller on a camera. Time moves
 // only through Frames() at 60 Hz.
+#include "support/HeadlessServices.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,28 +68,13 @@ inline SegmentDesign Plain(const std::string& code, float length, bool menu = tr
 }
 
 class TrackWorld {
-    // The services outlive the world, whose objects may use them as they go.
-    std::string dir_;
-    std::unique_ptr<engine::SqliteKeyValueStore> store_;
-    engine::FixedClock clock_{engine::DateTime{2024, 5, 1, 10, 0, 0}};
-    engine::OfflineHttpClient http_;
-    engine::NullAudio audio_;
-    engine::NullRenderer renderer_;
+    testsupport::HeadlessServices services_{"track-test", engine::DateTime{2024, 5, 1, 10, 0, 0}};
 
 public:
     // With `library` null the shipped content is used.
     explicit TrackWorld(const SegmentLibrary* library = nullptr) {
         ResetTrackRegistry();
-        dir_ = engine::Paths::MakeTempDir("track-test");
-        store_ = engine::SqliteKeyValueStore::Open(dir_ + "/prefs.sqlite");
-        auto& s = world.services();
-        s.store = store_.get();
-        s.clock = &clock_;
-        s.http = &http_;
-        s.audio = &audio_;
-        s.renderer = &renderer_;
-        s.dataDir = dir_;
-        s.contentDir = ContentDir();
+        services_.Install(world, ContentDir());
         engine::PhysicsWorld::Attach(world);
         lib = library ? library : &SegmentLibrary::Shared(ContentDir());
         tuning = RunTuning::Shared(ContentDir());
@@ -114,8 +100,6 @@ public:
     ~TrackWorld() {
         ResetTrackRegistry();
         Modules::poolTerrains = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void BuildPool() {
@@ -135,7 +119,7 @@ public:
     RunTuning tuning;
     CreatePoolTerrains* pool = nullptr;
     TerrainController* track = nullptr;
-    engine::KeyValueStore* store() { return store_.get(); }
+    engine::KeyValueStore* store() { return services_.store.get(); }
 };
 
 } // namespace track_test
