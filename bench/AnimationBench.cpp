@@ -2,14 +2,16 @@
 // screen, baking one character's clip set, and one particle system's step and batch.
 #include <benchmark/benchmark.h>
 
+#include "effects/ParticlePresets.h"
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/anim/CharacterBody.h"
-#include "platform/anim/CharacterClips.h"
-#include "platform/anim/ClipSets.h"
-#include "platform/anim/ParticlePresets.h"
 #include "platform/core/World.h"
+#include "run/characters/CharacterBody.h"
+#include "run/characters/CharacterClips.h"
+#include "run/characters/ClipSets.h"
 
 using namespace engine;
+using namespace characters;
+using namespace effects;
 
 // The menu's character page shows eleven thumbnails and the chosen character at once.
 static void BM_AnimationPhaseCharacters(benchmark::State& state) {

@@ -8,18 +8,20 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "effects/ParticlePresets.h"
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/anim/CharacterBody.h"
-#include "platform/anim/CharacterClips.h"
-#include "platform/anim/CharacterProps.h"
-#include "platform/anim/ParticlePresets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiFactory.h"
+#include "run/characters/CharacterBody.h"
+#include "run/characters/CharacterClips.h"
+#include "run/characters/CharacterProps.h"
 
 using namespace engine;
+using namespace characters;
+using namespace effects;
 
 namespace {
 

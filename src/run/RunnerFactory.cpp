@@ -6,9 +6,6 @@
 
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/CharacterBody.h"
-#include "platform/anim/CharacterClips.h"
-#include "platform/anim/Costume.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Rendering.h"
@@ -18,6 +15,9 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/RunnerTuning.h"
+#include "run/characters/CharacterBody.h"
+#include "run/characters/CharacterClips.h"
+#include "run/characters/Costume.h"
 #include "state/Modules.h"
 
 using engine::vec3;
@@ -59,7 +59,7 @@ void ApplyTuning(HeroController& h, const RunnerTuning::Runner& r) {
 }
 
 void ApplyClipNames(HeroController& h) {
-    const engine::RunnerClipNames& n = engine::CharacterClips::RunnerNames();
+    const characters::RunnerClipNames& n = characters::CharacterClips::RunnerNames();
     h.aniRunNormal = n.aniRunNormal;
     h.aniRunMagnet = n.aniRunMagnet;
     h.aniRunSkis = n.aniRunSkis;
@@ -155,19 +155,19 @@ engine::GameObject* BuildHero(engine::World& world, const char* name, int costum
     show->transform()->SetLocalPosition(vec3(0.0f, 0.0f, 3.0f));
 
     engine::GameObject* bodyObject = world.CreateObject("Body", root->transform());
-    engine::Costume costume = engine::Costumes::Runner(costumeIndex);
-    engine::CharacterBody* body = engine::CharacterBody::Build(*bodyObject, costume);
+    characters::Costume costume = characters::Costumes::Runner(costumeIndex);
+    characters::CharacterBody* body = characters::CharacterBody::Build(*bodyObject, costume);
     auto* player = bodyObject->AddComponent<engine::AnimationPlayer>();
     player->playAutomatically = false;
-    engine::CharacterClips::AddRunnerClips(*player, costume.shape);
+    characters::CharacterClips::AddRunnerClips(*player, costume.shape);
 
     auto* hero = root->AddComponent<HeroController>();
     ApplyTuning(*hero, t.runner);
     ApplyClipNames(*hero);
     hero->aniHero = player;
     hero->pointShowHero = show;
-    hero->mHeroCostumes.assign(static_cast<size_t>(engine::Costumes::RunnerCount()), HeroCostumes{});
-    hero->dressCostume = [body](int index) { body->Dress(engine::Costumes::Runner(index)); };
+    hero->mHeroCostumes.assign(static_cast<size_t>(characters::Costumes::RunnerCount()), HeroCostumes{});
+    hero->dressCostume = [body](int index) { body->Dress(characters::Costumes::Runner(index)); };
     hero->mHeroNow = costumeIndex;
     hero->HeroCostume(costumeIndex, false);
     hero->CallAniNew(hero->aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
@@ -255,15 +255,15 @@ engine::GameObject* BuildChaser(engine::World& world) {
     const RunnerTuning::Chaser& t = Tuning(world).chaser;
     engine::GameObject* root = world.CreateObject("Chaser");
     engine::GameObject* model = world.CreateObject("Model", root->transform());
-    engine::Costume costume = engine::Costumes::Chaser();
-    engine::CharacterBody::Build(*model, costume);
+    characters::Costume costume = characters::Costumes::Chaser();
+    characters::CharacterBody::Build(*model, costume);
     // The player sits on the root so it keeps its state while the model is hidden.
     auto* player = root->AddComponent<engine::AnimationPlayer>();
     player->playAutomatically = false;
-    engine::CharacterClips::AddChaserClips(*player, costume.shape);
+    characters::CharacterClips::AddChaserClips(*player, costume.shape);
 
     auto* enemy = root->AddComponent<EnemyController>();
-    const engine::ChaserClipNames& n = engine::CharacterClips::ChaserNames();
+    const characters::ChaserClipNames& n = characters::CharacterClips::ChaserNames();
     enemy->aniEnemy = player;
     enemy->aniRun = n.aniRun;
     enemy->aniJump = n.aniJump;

@@ -5,15 +5,17 @@
 // may replace them; the animation viewer and early scenes use these.
 #include <string>
 
-#include "platform/anim/CharacterBody.h"
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
+#include "run/characters/CharacterBody.h"
 
 namespace engine {
-
 class GameObject;
 class Transform;
 class World;
+}
+
+namespace characters {
 
 enum class CharacterProp { Board, Jetpack, Hoverbike, Magnet, Balloon };
 
@@ -22,10 +24,12 @@ namespace CharacterProps {
 const char* BoneFor(CharacterProp prop);
 // The model, in the bone's units (model metres), with baked colours; `tint` colours the
 // board's deck and the balloon.
-MeshPtr Build(CharacterProp prop, const BodyMetrics* metrics = nullptr, vec4 tint = vec4(0.2f, 0.8f, 1.0f, 1.0f));
+engine::MeshPtr Build(CharacterProp prop, const BodyMetrics* metrics = nullptr,
+                      engine::vec4 tint = engine::vec4(0.2f, 0.8f, 1.0f, 1.0f));
 // Creates the prop as a child of its bone below `character` (named `name`, or after the
 // prop); nullptr when the character has no such bone.
-GameObject* Attach(GameObject& character, CharacterProp prop, const std::string& name = {}, vec4 tint = vec4(0.2f, 0.8f, 1.0f, 1.0f));
+engine::GameObject* Attach(engine::GameObject& character, CharacterProp prop, const std::string& name = {},
+                           engine::vec4 tint = engine::vec4(0.2f, 0.8f, 1.0f, 1.0f));
 } // namespace CharacterProps
 
-} // namespace engine
+} // namespace characters

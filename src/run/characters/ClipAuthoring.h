@@ -9,26 +9,26 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/anim/CharacterBody.h"
+#include "run/characters/CharacterBody.h"
 
-namespace engine::ClipAuthoring {
+namespace characters::ClipAuthoring {
 
 struct Pose {
-    std::map<std::string, vec3> rot;  // bone -> Euler degrees
-    vec3 motion{0.0f};                // offset of the Motion bone (model metres)
-    vec3 board{0.0f};                 // offset of the Board bone
+    std::map<std::string, engine::vec3> rot;  // bone -> Euler degrees
+    engine::vec3 motion{0.0f};                // offset of the Motion bone (model metres)
+    engine::vec3 board{0.0f};                 // offset of the Board bone
 
     Pose& R(const std::string& bone, float x, float y = 0, float z = 0) {
         rot[bone] = {x, y, z};
         return *this;
     }
     Pose& Add(const std::string& bone, float x, float y = 0, float z = 0) {
-        rot[bone] += vec3(x, y, z);
+        rot[bone] += engine::vec3(x, y, z);
         return *this;
     }
-    vec3 Get(const std::string& bone) const {
+    engine::vec3 Get(const std::string& bone) const {
         auto it = rot.find(bone);
-        return it == rot.end() ? vec3(0.0f) : it->second;
+        return it == rot.end() ? engine::vec3(0.0f) : it->second;
     }
 };
 
@@ -54,7 +54,7 @@ PoseFn Timeline(std::vector<KeyPose> keys);
 // leaves nothing behind from the one before), dropping keys that straight interpolation
 // reproduces within a small tolerance. A looping clip's last sample is its first.
 // `bones` defaults to the humanoid set of CharacterBody::BoneNames().
-AnimationClipPtr Bake(const std::string& name, float length, WrapMode wrap, const PoseFn& fn, float fps = 30,
+engine::AnimationClipPtr Bake(const std::string& name, float length, engine::WrapMode wrap, const PoseFn& fn, float fps = 30,
                       const std::vector<std::string>* bones = nullptr);
 
 // Height of the ankle joint below the hip sockets for a leg at these angles (sagittal plane).
@@ -67,7 +67,7 @@ void PlaceFoot(Pose& p, const BodyMetrics& m, const char* side, float forward, f
 
 // Turns the whole body (the Motion bone) by `euler` about `pivot` (model metres above the
 // soles), so a flip spins about the middle of the body rather than the feet.
-void PivotTurn(Pose& p, vec3 euler, vec3 pivot);
+void PivotTurn(Pose& p, engine::vec3 euler, engine::vec3 pivot);
 
 // Easing helpers over 0..1.
 float Smooth(float t);
@@ -78,4 +78,4 @@ float Bump(float t);
 // t mapped from [a, b] into 0..1, clamped.
 float Span(float t, float a, float b);
 
-} // namespace engine::ClipAuthoring
+} // namespace characters::ClipAuthoring

@@ -2,9 +2,11 @@
 // another), the characters' own special idles, cheers, the startled start and the revive.
 #include <cmath>
 
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::ClipSets {
+using namespace engine;
+
+namespace characters::ClipSets {
 
 using namespace ClipAuthoring;
 using namespace CharacterPoses;
@@ -220,4 +222,4 @@ void AddRunnerMenu(std::vector<ClipInfo>& out, const BodyMetrics& m) {
     Put(out, Bake("respawn", 1.8f, once, Timeline({{0, curl}, {0.5f, curl}, {0.8f, burst}, {1.1f, burst}, {1.8f, AirReach(m)}})), 0.85f);
 }
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

@@ -6,13 +6,14 @@
 #include <set>
 
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/anim/CharacterBody.h"
-#include "platform/anim/CharacterClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "run/characters/CharacterBody.h"
+#include "run/characters/CharacterClips.h"
 
 using namespace engine;
+using namespace characters;
 
 namespace {
 

@@ -1,13 +1,15 @@
-#include "platform/anim/CharacterClips.h"
+#include "run/characters/CharacterClips.h"
 
 #include <cmath>
 #include <memory>
 #include <mutex>
 
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::CharacterClips {
+using namespace engine;
+
+namespace characters::CharacterClips {
 namespace {
 
 struct CacheEntry {
@@ -160,4 +162,4 @@ const std::vector<std::string>& RunnerStateClips() {
     return states;
 }
 
-} // namespace engine::CharacterClips
+} // namespace characters::CharacterClips

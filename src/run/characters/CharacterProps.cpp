@@ -1,13 +1,15 @@
-#include "platform/anim/CharacterProps.h"
+#include "run/characters/CharacterProps.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/anim/CharacterPoses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "run/characters/CharacterPoses.h"
 
-namespace engine::CharacterProps {
+using namespace engine;
+
+namespace characters::CharacterProps {
 namespace {
 
 mat4 Place(vec3 pos, vec3 euler, vec3 size) {
@@ -115,4 +117,4 @@ GameObject* Attach(GameObject& character, CharacterProp prop, const std::string&
     return go;
 }
 
-} // namespace engine::CharacterProps
+} // namespace characters::CharacterProps

@@ -1,4 +1,4 @@
-#include "platform/anim/CharacterBody.h"
+#include "run/characters/CharacterBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,9 @@
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 
-namespace engine {
+using namespace engine;
+
+namespace characters {
 namespace {
 
 vec4 Rgb(float r, float g, float b) { return {r, g, b, 1}; }
@@ -395,4 +397,4 @@ void CharacterBody::BuildParts() {
             if (auto* r = part->gameObject()->GetComponent<MeshRenderer>()) r->SetEnabled(r->mesh && !r->mesh->vertices.empty());
 }
 
-} // namespace engine
+} // namespace characters

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/anim/Costume.h"
+#include "run/characters/Costume.h"
 
 namespace engine {
-
 class AnimationPlayer;
+}
+
+namespace characters {
 
 struct ClipInfo {
-    AnimationClipPtr clip;
+    engine::AnimationClipPtr clip;
     float typicalSpeed = 1;  // how fast the game plays it (length / speed = seconds on screen)
 };
 
@@ -50,8 +52,8 @@ namespace CharacterClips {
 const std::vector<ClipInfo>& Runner(const BodyShape& shape);
 const std::vector<ClipInfo>& Chaser(const BodyShape& shape);
 // Adds every clip of the set to the player; returns how many.
-int AddRunnerClips(AnimationPlayer& player, const BodyShape& shape);
-int AddChaserClips(AnimationPlayer& player, const BodyShape& shape);
+int AddRunnerClips(engine::AnimationPlayer& player, const BodyShape& shape);
+int AddChaserClips(engine::AnimationPlayer& player, const BodyShape& shape);
 
 const RunnerClipNames& RunnerNames();
 const ChaserClipNames& ChaserNames();
@@ -60,4 +62,4 @@ const ChaserClipNames& ChaserNames();
 const std::vector<std::string>& RunnerStateClips();
 
 } // namespace CharacterClips
-} // namespace engine
+} // namespace characters

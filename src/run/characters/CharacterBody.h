@@ -19,14 +19,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/anim/Costume.h"
 #include "platform/core/Component.h"
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
+#include "run/characters/Costume.h"
 
 namespace engine {
-
 class MeshRenderer;
+}
+
+namespace characters {
 
 // Lengths of the body in model metres (a 1.8 m reference figure), from a BodyShape.
 struct BodyMetrics {
@@ -52,11 +54,11 @@ struct BodyMetrics {
     float LegLength() const { return thigh + shin; }
 };
 
-class CharacterBody : public Component {
+class CharacterBody : public engine::Component {
 public:
     // Builds the bones and parts under `root` (replacing a body built there before) and
     // returns the body component added to `root`.
-    static CharacterBody* Build(GameObject& root, const Costume& costume);
+    static CharacterBody* Build(engine::GameObject& root, const Costume& costume);
 
     // Re-dresses the same bones: new colours, props and proportions. Bone rotations stay.
     void Dress(const Costume& costume);
@@ -66,11 +68,11 @@ public:
     float Height() const { return costume_.shape.height; }
 
     // The bone of that name, or nullptr.
-    Transform* Bone(std::string_view name) const;
+    engine::Transform* Bone(std::string_view name) const;
     // Every bone a humanoid clip may animate, in hierarchy order.
     static const std::vector<std::string>& BoneNames();
     // The one material every part shares (vertex colours carry the palette).
-    const MaterialPtr& material() const { return material_; }
+    const engine::MaterialPtr& material() const { return material_; }
 
     // Bone names, spelled once.
     static constexpr const char* kRig = "Rig";
@@ -87,12 +89,12 @@ private:
     void BuildBones();
     void PlaceBones();
     void BuildParts();
-    MeshRenderer* PartOf(const std::string& bone);
+    engine::MeshRenderer* PartOf(const std::string& bone);
 
     Costume costume_;
     BodyMetrics metrics_;
-    MaterialPtr material_;
-    std::vector<std::pair<std::string, Transform*>> bones_;
+    engine::MaterialPtr material_;
+    std::vector<std::pair<std::string, engine::Transform*>> bones_;
 };
 
-} // namespace engine
+} // namespace characters

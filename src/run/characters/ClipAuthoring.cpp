@@ -1,10 +1,12 @@
-#include "platform/anim/ClipAuthoring.h"
+#include "run/characters/ClipAuthoring.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-namespace engine::ClipAuthoring {
+using namespace engine;
+
+namespace characters::ClipAuthoring {
 namespace {
 
 std::string Swapped(const std::string& bone) {
@@ -184,4 +186,4 @@ float Bump(float t) {
 }
 float Span(float t, float a, float b) { return b > a ? Mathf::Clamp01((t - a) / (b - a)) : (t >= b ? 1.0f : 0.0f); }
 
-} // namespace engine::ClipAuthoring
+} // namespace characters::ClipAuthoring

@@ -2,9 +2,11 @@
 // Each plays once at 3 and holds its last pose while the revive offer waits.
 #include <cmath>
 
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::ClipSets {
+using namespace engine;
+
+namespace characters::ClipSets {
 
 using namespace ClipAuthoring;
 using namespace CharacterPoses;
@@ -128,4 +130,4 @@ void AddRunnerCrashes(std::vector<ClipInfo>& out, const BodyMetrics& m) {
         3.0f);
 }
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

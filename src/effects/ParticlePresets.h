@@ -7,9 +7,12 @@
 #include "platform/anim/ParticleSystem.h"
 
 namespace engine {
-
 class GameObject;
 class Transform;
+class World;
+}
+
+namespace effects {
 
 enum class ParticlePreset {
     CoinSparkle,      // a quick golden glint where a coin was taken
@@ -23,7 +26,7 @@ enum class ParticlePreset {
 };
 
 namespace ParticlePresets {
-void Apply(ParticleSystem& ps, ParticlePreset preset);
+void Apply(engine::ParticleSystem& ps, ParticlePreset preset);
 const char* Name(ParticlePreset preset);
 // The preset of that name ("CoinSparkle" ...); false when unknown.
 bool FromName(std::string_view name, ParticlePreset& out);
@@ -31,7 +34,7 @@ bool FromName(std::string_view name, ParticlePreset& out);
 
 // Creates "name" (the preset's name when empty) under `parent` carrying the configured
 // system. Looping presets start at once; one-shot presets wait for Play() unless `playNow`.
-ParticleSystem* AddParticleEffect(World& world, Transform* parent, ParticlePreset preset, bool playNow = false,
-                                  const std::string& name = {});
+engine::ParticleSystem* AddParticleEffect(engine::World& world, engine::Transform* parent, ParticlePreset preset,
+                                          bool playNow = false, const std::string& name = {});
 
-} // namespace engine
+} // namespace effects

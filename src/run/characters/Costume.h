@@ -6,7 +6,7 @@
 
 #include "platform/core/Mathf.h"
 
-namespace engine {
+namespace characters {
 
 struct BodyShape {
     float height = 2.8f;        // game units from the soles to the top of the head
@@ -24,13 +24,13 @@ enum class Headwear { None, Cap, CapBackwards, WideHat, Helmet, Hood, Bandana };
 
 struct Costume {
     std::string name;
-    vec4 skin{0.98f, 0.8f, 0.66f, 1};
-    vec4 hair{0.35f, 0.2f, 0.12f, 1};
-    vec4 shirt{0.95f, 0.45f, 0.4f, 1};
-    vec4 pants{0.25f, 0.4f, 0.75f, 1};
-    vec4 shoes{0.95f, 0.95f, 0.95f, 1};
-    vec4 soles{0.9f, 0.3f, 0.3f, 1};
-    vec4 accent{1.0f, 0.82f, 0.2f, 1};   // headwear, backpack, cape, belt, badge
+    engine::vec4 skin{0.98f, 0.8f, 0.66f, 1};
+    engine::vec4 hair{0.35f, 0.2f, 0.12f, 1};
+    engine::vec4 shirt{0.95f, 0.45f, 0.4f, 1};
+    engine::vec4 pants{0.25f, 0.4f, 0.75f, 1};
+    engine::vec4 shoes{0.95f, 0.95f, 0.95f, 1};
+    engine::vec4 soles{0.9f, 0.3f, 0.3f, 1};
+    engine::vec4 accent{1.0f, 0.82f, 0.2f, 1};   // headwear, backpack, cape, belt, badge
     HairStyle hairStyle = HairStyle::Ponytail;
     Headwear headwear = Headwear::None;
     bool backpack = false;
@@ -56,4 +56,4 @@ int RunnerCount();
 Costume Chaser();
 } // namespace Costumes
 
-} // namespace engine
+} // namespace characters

@@ -3,10 +3,10 @@
 // of the given proportions, to a set.
 #include <vector>
 
-#include "platform/anim/CharacterClips.h"
-#include "platform/anim/CharacterPoses.h"
+#include "run/characters/CharacterClips.h"
+#include "run/characters/CharacterPoses.h"
 
-namespace engine::ClipSets {
+namespace characters::ClipSets {
 
 void AddRunnerMotion(std::vector<ClipInfo>& out, const BodyMetrics& m);   // runs, jumps, falls, moves, rolls
 void AddRunnerRides(std::vector<ClipInfo>& out, const BodyMetrics& m);    // board, balloon, wall rides
@@ -14,4 +14,4 @@ void AddRunnerCrashes(std::vector<ClipInfo>& out, const BodyMetrics& m);  // cra
 void AddRunnerMenu(std::vector<ClipInfo>& out, const BodyMetrics& m);     // idles, cheers, start, revive
 void AddChaser(std::vector<ClipInfo>& out, const BodyMetrics& m);
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

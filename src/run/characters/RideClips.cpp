@@ -2,9 +2,11 @@
 // and the balloon of the teleport.
 #include <cmath>
 
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::ClipSets {
+using namespace engine;
+
+namespace characters::ClipSets {
 
 using namespace ClipAuthoring;
 using namespace CharacterPoses;
@@ -190,4 +192,4 @@ void AddRunnerRides(std::vector<ClipInfo>& out, const BodyMetrics& m) {
         3.0f);
 }
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

@@ -1,9 +1,11 @@
 // The runner's moving clips: run cycles, jumps, falls, lane changes and rolls.
 #include <cmath>
 
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::ClipSets {
+using namespace engine;
+
+namespace characters::ClipSets {
 
 using namespace ClipAuthoring;
 using namespace CharacterPoses;
@@ -313,4 +315,4 @@ void AddRunnerMotion(std::vector<ClipInfo>& out, const BodyMetrics& m) {
     Put(out, Bake("downMagnet", 2.1f, once, Slide(m, true)), 3.0f);
 }
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

@@ -1,8 +1,10 @@
-#include "platform/anim/CharacterPoses.h"
+#include "run/characters/CharacterPoses.h"
 
 #include <cmath>
 
-namespace engine::CharacterPoses {
+using namespace engine;
+
+namespace characters::CharacterPoses {
 
 using namespace ClipAuthoring;
 
@@ -176,4 +178,4 @@ void TurnWithBoard(Pose& p, vec3 euler, vec3 pivot) {
     p.rot["Board"] = euler + p.Get("Board");
 }
 
-} // namespace engine::CharacterPoses
+} // namespace characters::CharacterPoses

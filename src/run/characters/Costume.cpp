@@ -1,8 +1,10 @@
-#include "platform/anim/Costume.h"
+#include "run/characters/Costume.h"
 
 #include <array>
 
-namespace engine::Costumes {
+using namespace engine;
+
+namespace characters::Costumes {
 namespace {
 
 vec4 C(float r, float g, float b) { return {r, g, b, 1}; }
@@ -185,4 +187,4 @@ Costume Chaser() {
     return g;
 }
 
-} // namespace engine::Costumes
+} // namespace characters::Costumes

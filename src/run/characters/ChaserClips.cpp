@@ -2,9 +2,11 @@
 // run, the angry idle of the start, and two winded stops for when the runner crashes.
 #include <cmath>
 
-#include "platform/anim/ClipSets.h"
+#include "run/characters/ClipSets.h"
 
-namespace engine::ClipSets {
+using namespace engine;
+
+namespace characters::ClipSets {
 
 using namespace ClipAuthoring;
 using namespace CharacterPoses;
@@ -95,4 +97,4 @@ void AddChaser(std::vector<ClipInfo>& out, const BodyMetrics& m) {
         0.75f);
 }
 
-} // namespace engine::ClipSets
+} // namespace characters::ClipSets

@@ -4,9 +4,9 @@
 // reach before a landing, and the held-out arm that carries the magnet. Each is a function of
 // the body's proportions (and of a cycle phase where it moves), so feet meet the ground on
 // any costume.
-#include "platform/anim/ClipAuthoring.h"
+#include "run/characters/ClipAuthoring.h"
 
-namespace engine::CharacterPoses {
+namespace characters::CharacterPoses {
 
 using ClipAuthoring::Pose;
 
@@ -39,8 +39,8 @@ Pose Tuck(const BodyMetrics& m);
 // The right arm held out ahead (the magnet is attached to the right hand); `phase` jiggles it.
 Pose WithMagnet(const Pose& p, float phase = 0);
 // Turns the body and the board together about `pivot` (tricks where the rider stays on).
-void TurnWithBoard(Pose& p, vec3 euler, vec3 pivot);
+void TurnWithBoard(Pose& p, engine::vec3 euler, engine::vec3 pivot);
 // Height of the board deck above the Board bone, model metres (boards are built to this).
 constexpr float kBoardDeck = 0.12f;
 
-} // namespace engine::CharacterPoses
+} // namespace characters::CharacterPoses

@@ -1,10 +1,12 @@
-#include "platform/anim/ParticlePresets.h"
+#include "effects/ParticlePresets.h"
 
 #include "platform/anim/ParticleTextures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
-namespace engine {
+using namespace engine;
+
+namespace effects {
 namespace {
 
 MaterialPtr SpriteMaterial(TexturePtr texture, const char* name) {
@@ -239,4 +241,4 @@ ParticleSystem* AddParticleEffect(World& world, Transform* parent, ParticlePrese
     return ps;
 }
 
-} // namespace engine
+} // namespace effects
