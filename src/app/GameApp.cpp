@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/StateCommands.h"
+#include "app/desktop/DesktopSeams.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/AudioSystem.h"
 #include "platform/core/HttpClient.h"
@@ -62,7 +63,8 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Boot(const std::string& firstScene) {
-    RegisterGameScenes(*world_);
+    bool desktop = options_.standIns == SdkStandIns::Desktop || (options_.standIns == SdkStandIns::Default && !options_.headless);
+    RegisterGameScenes(*world_, desktop ? ServiceSeamsFactory(DesktopSeams) : ServiceSeamsFactory());
     world_->LoadSceneImmediate(firstScene);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/World.h"
+#include "services/ServiceHub.h"
 
 namespace engine {
 class KeyValueStore;
@@ -17,6 +18,11 @@ class TextRasterizer;
 class Renderer;
 }
 
+// Which SDK stand-ins the game's services get: the desktop ones (the in-game toast, busy
+// indicator and dialogs, the local analytics log) or the null ones (every call a no-op,
+// dialogs answered as dismissed). Default: desktop with a window, null headless.
+enum class SdkStandIns { Default, Null, Desktop };
+
 struct GameAppOptions {
     std::string dataDir;                 // empty: the per-user data folder
     std::string contentDir;              // empty: found beside the executable or in the source tree
@@ -24,6 +30,7 @@ struct GameAppOptions {
     std::optional<uint32_t> seed;
     bool headless = false;               // no sound, no fonts, no network
     bool offline = false;                // no network even with a window
+    SdkStandIns standIns = SdkStandIns::Default;
 };
 
 class GameApp {
@@ -51,4 +58,5 @@ private:
 };
 
 // Registers "StartScene", "BaseScene", "LoadingScene" and "MainGame" (and the tool scenes).
-void RegisterGameScenes(engine::World& world);
+// The start scene's service hub gets its SDK seams from `seams` (unset: the null ones).
+void RegisterGameScenes(engine::World& world, ServiceSeamsFactory seams = {});

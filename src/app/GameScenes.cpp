@@ -12,14 +12,14 @@
 #include "state/GameDataHandler.h"
 #include "state/LoadDataGame.h"
 
-void RegisterGameScenes(engine::World& world) {
+void RegisterGameScenes(engine::World& world, ServiceSeamsFactory seams) {
     // The launch: the hub object that lives for the whole process, the loaders, then on.
     // The hub probes the network, reads the clock and then loads "BaseScene" itself.
-    world.RegisterScene("StartScene", [](engine::World& w) {
+    world.RegisterScene("StartScene", [seams = std::move(seams)](engine::World& w) {
         engine::GameObject* hub = w.CreateObject("PluginManager");
         hub->DontDestroyOnLoad();
         hub->AddComponent<MainThread>();
-        BuildServiceHub(w, hub);
+        BuildServiceHub(w, hub, seams ? seams(w) : ServiceSeams{});
         w.CreateObject("LoadDataGame")->AddComponent<LoadDataGame>();
         engine::GameObject* keep = w.CreateObject("GameDataHandler");
         keep->DontDestroyOnLoad();

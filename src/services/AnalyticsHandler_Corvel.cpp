@@ -6,7 +6,7 @@ void AnalyticsHandler_Corvel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AnalyticsHandler_Corvel::AddProvider(std::unique_ptr<AnalyticsProvider> provider) {
+void AnalyticsHandler_Corvel::AddProvider(std::unique_ptr<engine::AnalyticsProvider> provider) {
     if (provider) providers_.push_back(std::move(provider));
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The analytics fan-out: every page mark (a screen reached or a button pressed, optionally
 // with a level number) goes, unchanged and in a fixed order, to every analytics provider
-// present. Providers are added in that order when the hub is set up; on this platform the
-// only one is the local event log.
+// present. Providers are added in that order when the hub is set up, from the ones the app
+// chose (on the desktop, the local event log).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "services/AnalyticsProvider.h"
+#include "platform/sdk/AnalyticsProvider.h"
 
 class AnalyticsHandler_Corvel : public engine::Component {
 public:
@@ -21,8 +21,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void AddProvider(std::unique_ptr<AnalyticsProvider> provider);
-    const std::vector<std::unique_ptr<AnalyticsProvider>>& providers() const { return providers_; }
+    void AddProvider(std::unique_ptr<engine::AnalyticsProvider> provider);
+    const std::vector<std::unique_ptr<engine::AnalyticsProvider>>& providers() const { return providers_; }
 
     void SetReachedPage(Page page);
     void SetReachedPage(Page page, int levelNo);
@@ -32,5 +32,5 @@ public:
     static const char* PageName(Page page);
 
 private:
-    std::vector<std::unique_ptr<AnalyticsProvider>> providers_;
+    std::vector<std::unique_ptr<engine::AnalyticsProvider>> providers_;
 };

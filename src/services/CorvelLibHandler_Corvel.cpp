@@ -6,7 +6,9 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdk/NullNativeLayer.h"
 #include "services/LocalNotificationHandler_Corvel.h"
+#include "services/MainThread.h"
 #include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServiceSettings.h"
@@ -31,7 +33,7 @@ bool IsStoreIdentifier(const std::string& s) {
 
 void CorvelLibHandler_Corvel::Awake() {
     Instance = this;
-    if (!nativeFunctionalities) nativeFunctionalities = std::make_unique<NullNativeLayer>();
+    if (!nativeFunctionalities) nativeFunctionalities = std::make_unique<engine::NullNativeLayer>();
     pauseListener_ = engine::Application::AddPauseListener([this](bool paused) { OnApplicationPause(paused); });
 }
 
@@ -46,8 +48,17 @@ void CorvelLibHandler_Corvel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-NativeLayer& CorvelLibHandler_Corvel::Native() {
-    if (!nativeFunctionalities) nativeFunctionalities = std::make_unique<NullNativeLayer>();
+engine::NativeLayer& CorvelLibHandler_Corvel::Native() {
+    if (!nativeFunctionalities) nativeFunctionalities = std::make_unique<engine::NullNativeLayer>();
+    if (!nativeFunctionalities->HasAnswerSink()) {
+        // The layer may answer from its own thread, or while a call into it is still running:
+        // every answer waits for the main-thread queue, as a phone's would.
+        nativeFunctionalities->SetAnswerSink([](const std::string& receiver, const std::string& method, const std::string& argument) {
+            MainThread::Call([receiver, method, argument] {
+                if (engine::World* w = engine::World::Current()) SendMessageTo(*w, receiver, method, argument);
+            });
+        });
+    }
     return *nativeFunctionalities;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/sdk/NativeLayer.h"
 #include "services/NativeDialogType.h"
-#include "services/NativeLayer.h"
 #include "services/NativeShare.h"
 #include "services/StackManager.h"
 
@@ -22,8 +22,9 @@ public:
     static constexpr const char* BACKBUTONCODE = "BTN_BACK";
     inline static CorvelLibHandler_Corvel* Instance = nullptr;
 
-    // The device layer; a NullNativeLayer until the app sets its own.
-    std::unique_ptr<NativeLayer> nativeFunctionalities;
+    // The device layer; a NullNativeLayer until the app sets its own. Its answers are
+    // delivered to this bridge on the main thread.
+    std::unique_ptr<engine::NativeLayer> nativeFunctionalities;
     bool isWebViewShown = false;
     ::StackManager StackManager;
     NativeDialogType nativeDialogType = NativeDialogType::NONE;
@@ -69,6 +70,7 @@ public:
     static void QuitGame();
 
 private:
-    NativeLayer& Native();
+    // The layer, wired on first use to deliver its answers here (a layer may be swapped in).
+    engine::NativeLayer& Native();
     int pauseListener_ = 0;
 };

@@ -8,6 +8,8 @@
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdk/NullGameServices.h"
+#include "platform/sdk/NullSocialNetwork.h"
 #include "services/BaseData.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
@@ -92,7 +94,8 @@ void PluginManager::Awake() {
     BaseDataURL = settings.baseDataUrl;
     isPotraitGame = settings.isPotraitGame;
     NextScene = settings.nextScene;
-    if (!gameServices) gameServices = std::make_unique<OfflineGameServices>();
+    if (!gameServices) gameServices = std::make_unique<engine::NullGameServices>();
+    if (!socialNetwork) socialNetwork = std::make_unique<engine::NullSocialNetwork>();
     currentDateTime = DeviceClock::Now();
     clockTakenAt_ = world().time().unscaledTime;
 }
@@ -112,13 +115,20 @@ void PluginManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void PluginManager::AddAdNetwork(std::unique_ptr<AdNetwork> network) {
+void PluginManager::AddAdNetwork(ADS id, std::unique_ptr<engine::AdNetwork> network) {
     if (!network) return;
-    ADS id = network->network();
+    engine::AdNetwork::Reports reports;
+    reports.interstitialLoaded = [id] { OnInterstitialLoaded(id); };
+    reports.interstitialFailed = [] { OnInterstitialFailed(); };
+    reports.rewardedLoaded = [id] { OnRewardedLoaded(id); };
+    reports.rewardedFailed = [] { OnRewardedFailed(); };
+    reports.rewardedCompleted = [] { OnRewardedVideoFinished(); };
+    reports.rewardedClosedEarly = [] { OnRewardVideoMiddleClosed(); };
+    network->SetReports(std::move(reports));
     networks_[id] = std::move(network);
 }
 
-AdNetwork* PluginManager::Network(ADS network) const {
+engine::AdNetwork* PluginManager::Network(ADS network) const {
     auto it = networks_.find(network);
     return it == networks_.end() ? nullptr : it->second.get();
 }
@@ -206,7 +216,7 @@ void PluginManager::ContinueToGame() {
             return;
         }
         if (first == ADS::ADMOB)
-            if (AdNetwork* admob = Network(ADS::ADMOB)) {
+            if (engine::AdNetwork* admob = Network(ADS::ADMOB)) {
                 admob->Initialize();  // reports OnAdmobInitialized once its menu advert loaded or failed
                 return;
             }
@@ -231,13 +241,13 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    if (AdNetwork* n = Network(ADS::IRONSOURCE)) n->Initialize();
-    if (AdNetwork* n = Network(ADS::FACEBOOK)) n->Initialize();
+    if (engine::AdNetwork* n = Network(ADS::IRONSOURCE)) n->Initialize();
+    if (engine::AdNetwork* n = Network(ADS::FACEBOOK)) n->Initialize();
     if (auto* installs = GetComponent<TrackInstallsHandler>()) installs->StartCounting();
     const BaseData* base = ServerDataHandler::Base();
     if (base && !base->MenuAds.empty() && base->MenuAds.front() == ADS::CORVEL &&
         std::find(base->InterstitialAds.begin(), base->InterstitialAds.end(), ADS::ADMOB) != base->InterstitialAds.end())
-        if (AdNetwork* admob = Network(ADS::ADMOB)) admob->Initialize();
+        if (engine::AdNetwork* admob = Network(ADS::ADMOB)) admob->Initialize();
 }
 
 engine::Routine PluginManager::loadExitGameTexture() {
@@ -298,7 +308,7 @@ void PluginManager::Request(Slot& slot, int index) {
         slot.index = index;
         ADS entry = slot.list[static_cast<size_t>(index)];
         if (IsNetwork(entry)) {
-            if (AdNetwork* network = Network(entry)) {
+            if (engine::AdNetwork* network = Network(entry)) {
                 if (slot.rewarded)
                     network->RequestRewardedVideo();
                 else
@@ -344,7 +354,7 @@ void PluginManager::Advance(Slot& slot) {
 
 void PluginManager::ShowInterstialAd() {
     if (!isInternetAvailable) return;
-    AdNetwork* network = IsNetwork(LoadedAd) ? Network(LoadedAd) : nullptr;
+    engine::AdNetwork* network = IsNetwork(LoadedAd) ? Network(LoadedAd) : nullptr;
     if (network && network->IsInterstitialLoaded())
         network->ShowInterstitial();
     else
@@ -429,7 +439,7 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Corvel placement, std::functi
     RewardPlacement = placement;
     Slot slot = RewardedSlot();
     RewardedVideoAdsCount = static_cast<int>(slot.list.size());
-    AdNetwork* network = RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < RewardedVideoAdsCount
+    engine::AdNetwork* network = RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < RewardedVideoAdsCount
                              ? Network(slot.list[static_cast<size_t>(RewardedVideoAdIndex)])
                              : nullptr;
     if (!network) {
@@ -569,33 +579,49 @@ void PluginManager::ExitPage() {
 
 // ---- Game services ----
 
+void PluginManager::SignInThen(std::function<void()> then) {
+    if (!gameServices) return;
+    // The answer may come on the service's thread, and this hub may be gone by then.
+    gameServices->SignIn([then = std::move(then)](bool signedIn, const std::string& message) {
+        MainThread::Call([signedIn, then] {
+            if (!Instance) return;
+            Instance->OnSignIn(signedIn);
+            if (signedIn && then) then();
+        });
+    });
+}
+
 void PluginManager::ShowLeaderboard() {
-    if (gameServices) gameServices->SignIn(GameServices::Intent::LEADERBOARD);
+    SignInThen([] {
+        if (Instance && Instance->gameServices) Instance->gameServices->ShowLeaderboard("");
+    });
 }
 
 void PluginManager::ShowAcheivments() {
-    if (gameServices) gameServices->SignIn(GameServices::Intent::ACHEIVMENTS);
+    SignInThen([] {
+        if (Instance && Instance->gameServices) Instance->gameServices->ShowAchievements();
+    });
 }
 
 void PluginManager::UnlockAchievment(const std::string& id) {
-    if (gameServices) gameServices->ReportAchievement(id, 100);
+    if (gameServices) gameServices->UnlockAchievement(id);
 }
 
 void PluginManager::PushScoreToLeaderboard(const std::string& id, long score) {
-    if (gameServices) gameServices->ReportScore(id, score);
+    if (gameServices) gameServices->PostScore(id, score);
 }
 
 void PluginManager::GoogleSignIn() {
     if (!gameServices) return;
-    if (gameServices->IsSignedIn())
+    if (gameServices->IsSignedIn()) {
         gameServices->SignOut();
-    else
-        gameServices->SignIn(GameServices::Intent::NONE);
+        OnSignOut(false);
+    } else {
+        SignInThen({});
+    }
 }
 
-void PluginManager::GoogleSignInOnStart() {
-    if (gameServices) gameServices->SignIn(GameServices::Intent::NONE);
-}
+void PluginManager::GoogleSignInOnStart() { SignInThen({}); }
 
 void PluginManager::OnSignIn(bool signedIn) {
     if (BridgeManager_Corvel::Instance) BridgeManager_Corvel::Instance->OnSignInEvent(signedIn);

@@ -14,10 +14,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/Texture.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/GameServices.h"
+#include "platform/sdk/SocialNetwork.h"
 #include "services/ADSHOWINGTYPE.h"
-#include "services/AdNetwork.h"
 #include "services/AnalyticsHandler_Corvel.h"
-#include "services/GameServices.h"
 #include "services/NativeShare.h"
 #include "state/ADS.h"
 #include "state/RewardType_Corvel.h"
@@ -58,8 +59,10 @@ public:
     RewardType_Corvel RewardPlacement = RewardType_Corvel::Revive;
     inline static int LevelFailCount = 0;
 
-    // Leaderboards and achievements; OfflineGameServices unless the app sets a real one.
-    std::unique_ptr<GameServices> gameServices;
+    // Leaderboards, achievements and saved games; NullGameServices unless the app sets its own.
+    std::unique_ptr<engine::GameServices> gameServices;
+    // The social network's SDK; NullSocialNetwork unless the app sets its own.
+    std::unique_ptr<engine::SocialNetwork> socialNetwork;
     // The cross-promotion warm-up of the start-up, run when the configuration's menu advert is
     // the maker's own; it ends by calling OnCorvelAdLoaded. Unset: the start goes straight on.
     std::function<void()> startCorvelAd;
@@ -69,10 +72,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Advert networks by their ADS value; a request for a network without one counts as a
-    // failed load.
-    void AddAdNetwork(std::unique_ptr<AdNetwork> network);
-    AdNetwork* Network(ADS network) const;
+    // The advert network serving the ADS value `id` (replacing one added before); its reports
+    // come back to the slots below. A request for a network without one counts as a failed
+    // load.
+    void AddAdNetwork(ADS id, std::unique_ptr<engine::AdNetwork> network);
+    engine::AdNetwork* Network(ADS network) const;
 
     // Start-up, in the order it runs.
     void OnConnectivityChecked(bool isConnected);
@@ -115,14 +119,15 @@ public:
     void RequestRotationRewardedAd();
     void ShowRewardedVideoAd(RewardType_Corvel placement, std::function<void(bool rewarded)> onDone = {});
 
-    // Reports of the advert networks; safe from any thread (the work runs on the main thread).
-    void OnInterstitialLoaded(ADS network);
-    void OnInterstitialFailed();
-    void OnRewardedLoaded(ADS network);
-    void OnRewardedFailed();
-    void OnRewardedVideoFinished();
-    void OnRewardVideoMiddleClosed();
-    void OnNoAdsFound();
+    // Reports of the advert networks; safe from any thread (the work runs on the main thread,
+    // and is dropped when the hub is gone by then).
+    static void OnInterstitialLoaded(ADS network);
+    static void OnInterstitialFailed();
+    static void OnRewardedLoaded(ADS network);
+    static void OnRewardedFailed();
+    static void OnRewardedVideoFinished();
+    static void OnRewardVideoMiddleClosed();
+    static void OnNoAdsFound();
 
     // Short messages and the busy indicator.
     void ShowToast(const std::string& msg);
@@ -141,7 +146,8 @@ public:
     bool RateUS();
     void ExitPage();
 
-    // Game services.
+    // Game services. The screens and GoogleSignIn sign in first (every time); what they open
+    // opens only when that succeeds.
     void ShowLeaderboard();
     void ShowAcheivments();
     void UnlockAchievment(const std::string& id);
@@ -166,7 +172,10 @@ private:
     static int NextRotation(Slot& slot);
     void StartInterstitialAfter(float delay);
 
-    std::map<ADS, std::unique_ptr<AdNetwork>> networks_;
+    // Signs in, tells the reward bridge, and on success runs `then` on the main thread.
+    void SignInThen(std::function<void()> then);
+
+    std::map<ADS, std::unique_ptr<engine::AdNetwork>> networks_;
     double clockTakenAt_ = 0;
     bool probeStarted_ = false;
     bool serverDataHandled_ = false;

@@ -5,9 +5,7 @@
 #include "services/AnalyticsHandler_Corvel.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
-#include "services/DesktopNativeLayer.h"
 #include "services/InternetHandler.h"
-#include "services/LocalAnalyticsLog.h"
 #include "services/LocalNotificationHandler_Corvel.h"
 #include "services/MainThread.h"
 #include "services/MenuAdHandler_Corvel.h"
@@ -28,7 +26,7 @@ template <typename T> T* Ensure(engine::GameObject* obj) {
 
 } // namespace
 
-PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub) {
+PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, ServiceSeams seams) {
     const ServiceSettings& settings = ServiceSettings::LoadShared(world.services().contentDir);
     if (GameConstants_Corvel::DATE_TIME_URL.empty()) GameConstants_Corvel::DATE_TIME_URL = settings.serverTimeUrl;
 
@@ -37,14 +35,19 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub) {
     Ensure<MainThread>(hub);
     Ensure<InternetHandler>(hub);
     Ensure<ServerDataHandler>(hub);
-    if (!hub->GetComponent<AnalyticsHandler_Corvel>())
-        hub->AddComponent<AnalyticsHandler_Corvel>()->AddProvider(std::make_unique<LocalAnalyticsLog>(world.services().dataDir));
+    auto* analytics = Ensure<AnalyticsHandler_Corvel>(hub);
+    for (auto& provider : seams.analytics) analytics->AddProvider(std::move(provider));
     Ensure<LocalNotificationHandler_Corvel>(hub);
     auto* bridge = Ensure<CorvelLibHandler_Corvel>(hub);
-    bridge->nativeFunctionalities = std::make_unique<DesktopNativeLayer>(world);
+    // The bridge starts with the null layer; the app's, when it gave one, takes its place.
+    if (seams.nativeLayer) bridge->nativeFunctionalities = std::move(seams.nativeLayer);
     Ensure<BridgeManager_Corvel>(hub);
     Ensure<TrackInstallsHandler>(hub);
+    // The hub made the null seams as it woke; the app's replace them.
     auto* plugin = Ensure<PluginManager>(hub);
+    if (seams.gameServices) plugin->gameServices = std::move(seams.gameServices);
+    if (seams.socialNetwork) plugin->socialNetwork = std::move(seams.socialNetwork);
+    for (auto& [id, network] : seams.adNetworks) plugin->AddAdNetwork(id, std::move(network));
     plugin->toastPopUp = ServiceOverlay::Of(world)->toast;
     return plugin;
 }

@@ -38,6 +38,8 @@ protected:
         opts.offline = true;
         opts.dataDir = dir;
         opts.seed = 7;
+        // The exit question these tests press through is the desktop's in-game dialog.
+        opts.standIns = SdkStandIns::Desktop;
         game = std::make_unique<GameApp>(opts);
         world().input().SetScreenSize(engine::vec2(540, 960));
         game->Boot("StartScene");

@@ -9,7 +9,7 @@ using servicestest::ServicesWorld;
 
 namespace {
 
-class RecordingProvider : public AnalyticsProvider {
+class RecordingProvider : public engine::AnalyticsProvider {
 public:
     std::vector<std::string>* events;
     explicit RecordingProvider(std::vector<std::string>* e) : events(e) {}
@@ -28,7 +28,7 @@ Networks AddNetworks(ServicesWorld& w, std::initializer_list<std::pair<ADS, Fake
     for (auto [id, load] : list) {
         auto net = std::make_unique<FakeNetwork>(id, load);
         n.byId[id] = net.get();
-        w.hub->AddAdNetwork(std::move(net));
+        w.hub->AddAdNetwork(id, std::move(net));
     }
     return n;
 }

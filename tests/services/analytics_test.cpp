@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/desktop/LocalAnalyticsLog.h"
 #include "services/AnalyticsHandler_Corvel.h"
-#include "services/LocalAnalyticsLog.h"
 #include "services/services_world.h"
 
 using servicestest::ServicesWorld;
 
 namespace {
 
-class RecordingProvider : public AnalyticsProvider {
+class RecordingProvider : public engine::AnalyticsProvider {
 public:
     RecordingProvider(const char* tag, std::vector<std::string>* log) : tag_(tag), log_(log) {}
     const char* name() const override { return tag_; }

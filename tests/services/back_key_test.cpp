@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/sdk/NullNativeLayer.h"
 #include "platform/ui/Button.h"
 #include "services/AlertDialogPopup.h"
 #include "services/services_world.h"
@@ -144,7 +145,7 @@ TEST(BackKey, ExitDialogAnswers) {
 
 TEST(BackKey, WithoutADeviceLayerTheExitQuestionCountsAsDismissed) {
     ServicesWorld w;
-    w.bridge()->nativeFunctionalities = std::make_unique<NullNativeLayer>();
+    w.bridge()->nativeFunctionalities = std::make_unique<engine::NullNativeLayer>();
     w.Frames(1);
     w.PressBack();
     w.Frames(2);

@@ -1,15 +1,16 @@
 #pragma once
 // An advert network stand-in (the real ones are phone SDKs): it loads or fails at once as
-// told, and reports back through the hub the way an SDK would, from its own thread when asked.
+// told, and reports back through the reports the hub gave it, the way an SDK would, from its
+// own thread when asked.
 #include <functional>
 #include <thread>
 
-#include "services/AdNetwork.h"
-#include "services/PluginManager.h"
+#include "platform/sdk/AdNetwork.h"
+#include "state/ADS.h"
 
 namespace servicestest {
 
-class FakeNetwork : public AdNetwork {
+class FakeNetwork : public engine::AdNetwork {
 public:
     enum class Load { Succeeds, Fails, NeverAnswers };
     enum class View { Completed, ClosedEarly };
@@ -22,23 +23,23 @@ public:
     int interstitialRequests = 0, rewardedRequests = 0, interstitialShows = 0, rewardedShows = 0;
     bool interstitialReady = false, rewardedReady = false;
 
-    ADS network() const override { return id_; }
+    ADS id() const { return id_; }
     void RequestInterstitial() override {
         ++interstitialRequests;
         if (load == Load::Succeeds) {
             interstitialReady = true;
-            Report([id = id_] { PluginManager::Instance->OnInterstitialLoaded(id); });
+            Report([this] { ReportInterstitialLoaded(); });
         } else if (load == Load::Fails) {
-            Report([] { PluginManager::Instance->OnInterstitialFailed(); });
+            Report([this] { ReportInterstitialFailed(); });
         }
     }
     void RequestRewardedVideo() override {
         ++rewardedRequests;
         if (load == Load::Succeeds) {
             rewardedReady = true;
-            Report([id = id_] { PluginManager::Instance->OnRewardedLoaded(id); });
+            Report([this] { ReportRewardedLoaded(); });
         } else if (load == Load::Fails) {
-            Report([] { PluginManager::Instance->OnRewardedFailed(); });
+            Report([this] { ReportRewardedFailed(); });
         }
     }
     bool IsInterstitialLoaded() const override { return interstitialReady; }
@@ -51,9 +52,9 @@ public:
         ++rewardedShows;
         rewardedReady = false;
         if (view == View::Completed)
-            Report([] { PluginManager::Instance->OnRewardedVideoFinished(); });
+            Report([this] { ReportRewardedCompleted(); });
         else
-            Report([] { PluginManager::Instance->OnRewardVideoMiddleClosed(); });
+            Report([this] { ReportRewardedClosedEarly(); });
     }
 
 private:

@@ -11,11 +11,11 @@ using servicestest::ServicesWorld;
 namespace {
 
 // The Android layer's side of the calls, recorded (it cannot run here).
-class RecordingNativeLayer : public NativeLayer {
+class RecordingNativeLayer : public engine::NativeLayer {
 public:
-    std::vector<std::pair<std::string, std::vector<NativeArg>>> calls;
-    void Call(std::string_view method, const std::vector<NativeArg>& args) override { calls.push_back({std::string(method), args}); }
-    bool CallBool(std::string_view, const std::vector<NativeArg>&) override { return false; }
+    std::vector<std::pair<std::string, std::vector<engine::NativeArg>>> calls;
+    void Call(std::string_view method, const std::vector<engine::NativeArg>& args) override { calls.push_back({std::string(method), args}); }
+    bool CallBool(std::string_view, const std::vector<engine::NativeArg>&) override { return false; }
     std::vector<int64_t> Ids(const std::string& method) const {
         std::vector<int64_t> out;
         for (auto& [m, args] : calls)

@@ -35,7 +35,7 @@ FakeNetwork* SetUpRewarded(ServicesWorld& w, FakeNetwork::Load load = FakeNetwor
     config.RewardedAdsShowingType = ADSHOWINGTYPE::NORMAL;
     auto net = std::make_unique<FakeNetwork>(ADS::ADMOB, load);
     FakeNetwork* raw = net.get();
-    w.hub->AddAdNetwork(std::move(net));
+    w.hub->AddAdNetwork(ADS::ADMOB, std::move(net));
     w.hub->RequestRewardedVideoAd();
     w.Frames(2);
     return raw;

@@ -2,12 +2,15 @@
 // A headless game with the service hub on a real SQLite store in a temporary folder, a fixed
 // clock, a language table with a French column (selected, so every translated text is told
 // apart from its key), and a web client the test controls: offline by default, or one whose
-// replies the test scripts by address.
+// replies the test scripts by address. The hub gets the desktop SDK stand-ins, whose dialogs
+// and notifications a test can watch, unless it asks for the null ones.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/desktop/DesktopNativeLayer.h"
+#include "app/desktop/DesktopSeams.h"
 #include "localisation/LanguageHandler.h"
 #include "localisation/TextReader.h"
 #include "platform/core/Application.h"
@@ -16,7 +19,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/CorvelLibHandler_Corvel.h"
-#include "services/DesktopNativeLayer.h"
 #include "services/MainThread.h"
 #include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
@@ -88,13 +90,15 @@ class ServicesWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit ServicesWorld(bool online = false) : state() {
+    enum class Seams { Desktop, Null };
+
+    explicit ServicesWorld(bool online = false, Seams seams = Seams::Desktop) : state() {
         engine::Application::ClearQuitRequest();
         ServiceSettings::ResetShared();
         Localization::TextReader::LoadFromText(kLanguageTable);
         LanguageHandler::SetCurrentLanguageIndex(kFrench);
         if (online) world().services().http = &http;
-        hub = BuildServiceHub(world());
+        hub = BuildServiceHub(world(), nullptr, seams == Seams::Desktop ? DesktopSeams(world()) : ServiceSeams{});
         state.world->CreateObject("GameDataHandler")->AddComponent<GameDataHandler>();
     }
     ~ServicesWorld() {

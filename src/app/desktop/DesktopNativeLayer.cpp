@@ -1,16 +1,15 @@
-#include "services/DesktopNativeLayer.h"
+#include "app/desktop/DesktopNativeLayer.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "services/AlertDialogPopup.h"
 #include "services/BusyIndicator.h"
-#include "services/CorvelLibHandler_Corvel.h"
 #include "services/ServiceOverlay.h"
 #include "services/ToastPopupScript.h"
 
 ServiceOverlay* DesktopNativeLayer::Overlay() { return ServiceOverlay::Of(world_); }
 
-void DesktopNativeLayer::Call(std::string_view method, const std::vector<NativeArg>& args) {
+void DesktopNativeLayer::Call(std::string_view method, const std::vector<engine::NativeArg>& args) {
     if (method == "Initilize") {
         receiver_ = Text(args, 0, receiver_);
     } else if (method == "createNotificationChannel") {
@@ -22,11 +21,10 @@ void DesktopNativeLayer::Call(std::string_view method, const std::vector<NativeA
     } else if (method == "dismissLoading") {
         Overlay()->busy->Hide();
     } else if (method == "showAlertDialog") {
-        std::string receiver = receiver_;
-        engine::World* world = &world_;
-        Overlay()->dialog->Open(Text(args, 0), Text(args, 1), Text(args, 2), Text(args, 3), [world, receiver](bool yes) {
-            CorvelLibHandler_Corvel::SendMessageTo(*world, receiver, "AlertCallback", yes ? "yes" : "no");
-        });
+        Overlay()->dialog->Open(Text(args, 0), Text(args, 1), Text(args, 2), Text(args, 3),
+                                [sink = answerSink(), receiver = receiver_](bool yes) {
+                                    if (sink) sink(receiver, "AlertCallback", yes ? "yes" : "no");
+                                });
     } else if (method == "nativeShare") {
         LOGI("Native") << "share to " << Text(args, 0) << ": no such app on this platform; offering the link instead";
         Share(Text(args, 1));
@@ -52,7 +50,7 @@ void DesktopNativeLayer::Call(std::string_view method, const std::vector<NativeA
     }
 }
 
-bool DesktopNativeLayer::CallBool(std::string_view method, const std::vector<NativeArg>& args) {
+bool DesktopNativeLayer::CallBool(std::string_view method, const std::vector<engine::NativeArg>& args) {
     if (method == "isAppInstalled") return false;
     LOGW("Native") << "the desktop layer has no method \"" << method << "\"";
     return false;

@@ -10,14 +10,14 @@
 #include <map>
 #include <string>
 
-#include "services/NativeLayer.h"
+#include "platform/sdk/NativeLayer.h"
 
 namespace engine {
 class World;
 }
 class ServiceOverlay;
 
-class DesktopNativeLayer : public NativeLayer {
+class DesktopNativeLayer : public engine::NativeLayer {
 public:
     struct Notification {
         int64_t delayMilliseconds = 0;
@@ -26,8 +26,8 @@ public:
 
     explicit DesktopNativeLayer(engine::World& world) : world_(world) {}
 
-    void Call(std::string_view method, const std::vector<NativeArg>& args = {}) override;
-    bool CallBool(std::string_view method, const std::vector<NativeArg>& args = {}) override;
+    void Call(std::string_view method, const std::vector<engine::NativeArg>& args = {}) override;
+    bool CallBool(std::string_view method, const std::vector<engine::NativeArg>& args = {}) override;
     // An open dialog closes as "no".
     bool OnBackKey() override;
 

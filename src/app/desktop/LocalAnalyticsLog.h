@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "services/AnalyticsProvider.h"
+#include "platform/sdk/AnalyticsProvider.h"
 
-class LocalAnalyticsLog : public AnalyticsProvider {
+class LocalAnalyticsLog : public engine::AnalyticsProvider {
 public:
     static constexpr const char* kFileName = "analytics.log";
 

@@ -1,4 +1,4 @@
-#include "services/LocalAnalyticsLog.h"
+#include "app/desktop/LocalAnalyticsLog.h"
 
 #include "platform/core/Log.h"
 #include "state/DeviceClock.h"

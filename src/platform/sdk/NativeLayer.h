@@ -3,18 +3,26 @@
 // dialogs, the exit web page and local notifications), reached as that layer is: methods by
 // name with a list of arguments. It answers by sending a message, by method name, to the
 // scene object it was told about in "Initilize" (AlertCallback, WebViewCallback,
-// OnShareAppNotFound). NullNativeLayer stands in where there is no such layer: every call
-// does nothing and dialogs are answered as dismissed.
+// OnShareAppNotFound); the answers reach the game through the sink its owner sets.
+// NullNativeLayer stands in where there is no such layer.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+
+namespace engine {
 
 using NativeArg = std::variant<bool, int, int64_t, std::string>;
 
 class NativeLayer {
 public:
+    // Delivers one answer: the receiving object's name, the method and its one text argument.
+    // Safe from any thread; the game handles the answer later, on its main thread.
+    using AnswerSink = std::function<void(const std::string& receiver, const std::string& method, const std::string& argument)>;
+
     virtual ~NativeLayer() = default;
     // Runs a method of the layer. An unknown method or unfitting arguments are logged and
     // ignored.
@@ -24,6 +32,10 @@ public:
     // The device back key, offered to the layer's own windows first (an open dialog closes as
     // "no"); true when the layer took it.
     virtual bool OnBackKey() { return false; }
+
+    // Where answers go; without a sink they are dropped.
+    void SetAnswerSink(AnswerSink sink) { answer_ = std::move(sink); }
+    bool HasAnswerSink() const { return static_cast<bool>(answer_); }
 
     // Argument helpers: the value, or the fallback when the argument is missing or of
     // another type.
@@ -39,13 +51,16 @@ public:
         }
         return fallback;
     }
-};
 
-class NullNativeLayer : public NativeLayer {
-public:
-    void Call(std::string_view method, const std::vector<NativeArg>& args = {}) override;
-    bool CallBool(std::string_view method, const std::vector<NativeArg>& args = {}) override { return false; }
+protected:
+    void Answer(const std::string& receiver, const std::string& method, const std::string& argument) const {
+        if (answer_) answer_(receiver, method, argument);
+    }
+    // The sink itself, for an answer given later by something that may outlive the layer.
+    const AnswerSink& answerSink() const { return answer_; }
 
 private:
-    std::string receiver_;
+    AnswerSink answer_;
 };
+
+} // namespace engine

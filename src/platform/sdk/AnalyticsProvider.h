@@ -1,8 +1,10 @@
 #pragma once
 // One analytics service as the fan-out uses it: an event name, with or without a level
-// number. A provider that cannot send (no SDK, not initialised) drops the event quietly; it
-// never stops the providers after it.
+// number. A provider that cannot send (no SDK, not initialised, no connection) drops the
+// event quietly; it never throws and never stops the providers after it.
 #include <string>
+
+namespace engine {
 
 class AnalyticsProvider {
 public:
@@ -11,3 +13,5 @@ public:
     virtual void LogEvent(const std::string& event) = 0;
     virtual void LogEvent(const std::string& event, int levelNo) = 0;
 };
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#include "app/desktop/DesktopSeams.h"
+
+#include "app/desktop/DesktopNativeLayer.h"
+#include "app/desktop/LocalAnalyticsLog.h"
+#include "platform/core/World.h"
+
+ServiceSeams DesktopSeams(engine::World& world) {
+    ServiceSeams seams;
+    seams.nativeLayer = std::make_unique<DesktopNativeLayer>(world);
+    seams.analytics.push_back(std::make_unique<LocalAnalyticsLog>(world.services().dataDir));
+    return seams;
+}
