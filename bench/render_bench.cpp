@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"

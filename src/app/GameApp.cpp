@@ -62,9 +62,16 @@ GameApp::~GameApp() {
     if (store_) store_->Save();
 }
 
-void GameApp::Boot(const std::string& firstScene) {
+void GameApp::RegisterScenes() {
+    if (scenesRegistered_) return;
+    scenesRegistered_ = true;
     bool desktop = options_.standIns == SdkStandIns::Desktop || (options_.standIns == SdkStandIns::Default && !options_.headless);
     RegisterGameScenes(*world_, desktop ? ServiceSeamsFactory(DesktopSeams) : ServiceSeamsFactory());
+    if (options_.extraScenes) options_.extraScenes(*world_);
+}
+
+void GameApp::Boot(const std::string& firstScene) {
+    RegisterScenes();
     world_->LoadSceneImmediate(firstScene);
 }
 

@@ -2,6 +2,7 @@
 // One running game: the world, its platform back ends and the scene list. The window, the
 // headless runner and the tests all start the game through this, so they run the same steps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct GameAppOptions {
     bool headless = false;               // no sound, no fonts, no network
     bool offline = false;                // no network even with a window
     SdkStandIns standIns = SdkStandIns::Default;
+    // More scenes to offer beside the game's (the developer's tool scenes).
+    std::function<void(engine::World&)> extraScenes;
 };
 
 class GameApp {
@@ -42,6 +45,8 @@ public:
 
     engine::World& world() { return *world_; }
     const GameAppOptions& options() const { return options_; }
+    // Registers every scene (once; Boot does it too).
+    void RegisterScenes();
     // Registers every scene and loads `firstScene` now.
     void Boot(const std::string& firstScene = "StartScene");
     // Saves what must survive (the snapshot) before the process ends.
@@ -55,8 +60,8 @@ private:
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::TextRasterizer> text_;
     std::unique_ptr<engine::World> world_;
+    bool scenesRegistered_ = false;
 };
 
-// Registers "StartScene", "BaseScene", "LoadingScene" and "MainGame" (and the tool scenes).
-// The start scene's service hub gets its SDK seams from `seams` (unset: the null ones).
+// Registers "StartScene", "BaseScene", "LoadingScene" and "MainGame". The start scene's service hub gets its SDK seams from `seams` (unset: the null ones).
 void RegisterGameScenes(engine::World& world, ServiceSeamsFactory seams = {});

@@ -1,8 +1,4 @@
-#include "app/AnimViewerScene.h"
-#include "app/DemoScene.h"
 #include "app/GameApp.h"
-#include "app/RunnerSandboxScene.h"
-#include "app/UiSampleScene.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/core/GameObject.h"
 #include "run/KeyShortcuts.h"
@@ -32,10 +28,4 @@ void RegisterGameScenes(engine::World& world, ServiceSeamsFactory seams) {
         BuildMainGameScene(w);
         w.CreateObject("KeyShortcuts")->AddComponent<KeyShortcuts>();
     });
-
-    // Tool scenes (`lanedash --scene NAME`).
-    world.RegisterScene("Demo", BuildDemoScene);
-    world.RegisterScene("AnimViewer", BuildAnimViewerScene);
-    world.RegisterScene("UiSample", BuildUiSampleScene);
-    world.RegisterScene("RunnerSandbox", BuildRunnerSandboxScene);
 }

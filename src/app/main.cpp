@@ -13,6 +13,9 @@
 #include "platform/core/Log.h"
 #include "run/AutoPlayer.h"
 #include "state/Modules.h"
+#if LANEDASH_TOOL_SCENES
+#include "scenes/ToolScenes.h"
+#endif
 
 namespace {
 
@@ -32,10 +35,15 @@ void PrintUsage(std::FILE* to) {
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
-        "  --skip-guide                mark the first-run guide as done\n"
+        "  --skip-guide                mark the first-run guide as done\n",
+        to);
+#if LANEDASH_TOOL_SCENES
+    std::fputs(
+        "developer scenes:\n"
         "  --anim-viewer               every character clip, one after another (arrow keys)\n"
         "  --scene NAME                start in another scene (Demo, UiSample, RunnerSandbox)\n",
         to);
+#endif
 }
 
 bool ParseUInt(const char* s, uint32_t& out) {
@@ -115,13 +123,19 @@ int RunWindowGame(int argc, char** argv) {
     }
     if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
 
+#if LANEDASH_TOOL_SCENES
+    app.extraScenes = RegisterToolScenes;
+#endif
     GameApp game(app);
-    if (!scene.empty() && scene != "StartScene") {
-        RegisterGameScenes(game.world());
-        if (!game.world().HasScene(scene)) {
-            std::fprintf(stderr, "lanedash: no scene named '%s'\n", scene.c_str());
-            return 2;
-        }
+    game.RegisterScenes();
+    if (!game.world().HasScene(scene)) {
+#if LANEDASH_TOOL_SCENES
+        std::fprintf(stderr, "lanedash: no scene named '%s'\n", scene.c_str());
+#else
+        std::fprintf(stderr, "lanedash: no scene named '%s' (the developer scenes need a build with -DLANEDASH_TOOL_SCENES=ON)\n",
+                     scene.c_str());
+#endif
+        return 2;
     }
     game.Boot(scene);
     if (skipGuide) {

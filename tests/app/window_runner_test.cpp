@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "app/WindowRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"

@@ -1,4 +1,4 @@
-#include "app/AnimViewerScene.h"
+#include "scenes/AnimViewerScene.h"
 
 #include <algorithm>
 #include <cmath>

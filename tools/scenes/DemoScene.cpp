@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "scenes/DemoScene.h"
 
 #include <cmath>
 #include <random>

@@ -1,4 +1,4 @@
-#include "app/RunnerSandboxScene.h"
+#include "scenes/RunnerSandboxScene.h"
 
 #include <cmath>
 #include <functional>

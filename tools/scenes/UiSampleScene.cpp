@@ -1,4 +1,4 @@
-#include "app/UiSampleScene.h"
+#include "scenes/UiSampleScene.h"
 
 #include <cmath>
 #include <string>
