@@ -26,7 +26,7 @@ enum class SdkStandIns { Default, Null, Desktop };
 
 struct GameAppOptions {
     std::string dataDir;                 // empty: the per-user data folder
-    std::string contentDir;              // empty: found beside the executable or in the source tree
+    std::string contentDir;              // empty: Paths::DefaultContentDir (beside the game, or installed)
     std::optional<engine::DateTime> now; // a fixed start for the clock (advances with game time)
     std::optional<uint32_t> seed;
     bool headless = false;               // no sound, no fonts, no network

@@ -17,17 +17,44 @@ std::string DefaultDataDir() {
     return "lanedash-data";
 }
 
-std::string DefaultContentDir() {
-    if (const char* c = std::getenv("LANEDASH_CONTENT"); c && *c) return c;
+#ifndef LANEDASH_INSTALLED_CONTENT
+#define LANEDASH_INSTALLED_CONTENT "../share/lanedash/content"
+#endif
+
+namespace {
+
+bool IsContentDir(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "segments", ec) || fs::is_regular_file(dir / "MultiLanguageData.tsv", ec);
+}
+
+} // namespace
+
+std::string FindContentDir(const std::string& overrideDir, const std::string& exeDir) {
+    std::error_code ec;
+    if (!overrideDir.empty()) {
+        if (fs::is_directory(overrideDir, ec)) return overrideDir;
+        LOGW("Paths") << "LANEDASH_CONTENT_DIR " << overrideDir << " is not a folder; looking beside the game instead";
+    }
+    const fs::path exe(exeDir);
+    const fs::path beside = exe / "content";
+    const fs::path installed = (exe / LANEDASH_INSTALLED_CONTENT).lexically_normal();
+    for (const fs::path& dir : {beside, installed})
+        if (IsContentDir(dir)) return dir.string();
+    LOGE("Paths") << "no game content in " << beside.string() << " or " << installed.string()
+                  << "; set LANEDASH_CONTENT_DIR to the content folder";
+    return beside.string();
+}
+
+std::string ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "content" / "segments", ec) || fs::is_regular_file(dir / "content" / "MultiLanguageData.tsv", ec))
-                return (dir / "content").string();
-        }
-    }
-    return std::string(LANEDASH_SOURCE_DIR) + "/content";
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string DefaultContentDir() {
+    const char* env = std::getenv("LANEDASH_CONTENT_DIR");
+    return FindContentDir(env ? env : "", ExecutableDir());
 }
 
 bool EnsureDir(const std::string& dir) {

@@ -7,9 +7,17 @@ namespace engine::Paths {
 // The per-user data folder: $XDG_DATA_HOME/lanedash, else ~/.local/share/lanedash, else
 // ./lanedash-data. Not created here.
 std::string DefaultDataDir();
-// The shipped content folder: $LANEDASH_CONTENT, else "content" beside the executable's
-// folder or its parent, else the source tree's content/.
+// The shipped content folder: FindContentDir with $LANEDASH_CONTENT_DIR and the folder of
+// the running executable.
 std::string DefaultContentDir();
+// The first content folder of, in order: `overrideDir` (when it is a folder), "content"
+// beside the executable (`exeDir`; the build tree links one there), and where the install
+// rule puts it (../share/lanedash/content from the executable's folder). A folder counts as
+// content when it holds segments/ or the language table. None found: logged, and the one
+// beside the executable, whose missing files are then reported one by one.
+std::string FindContentDir(const std::string& overrideDir, const std::string& exeDir);
+// The folder of the running executable; empty when it cannot be told.
+std::string ExecutableDir();
 // Creates the folder and its parents; false (logged) when that fails.
 bool EnsureDir(const std::string& dir);
 // A new empty folder under the system temporary folder.
