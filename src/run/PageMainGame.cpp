@@ -265,7 +265,7 @@ void PageMainGame::SetupCharacterStart() {
         hero->transform()->SetPosition(engine::vec3(mark.x, Modules::pointHeroTerrain, mark.z));
         for (engine::GameObject* o : hero->listObjectHide)
             if (o) o->SetActive(false);
-        float len = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
+        float len = hero->CallAniMenu(hero->clips.aniOhNoMenu, 1, false);
         timeAniStart = len > 0 ? len : 1.0f;
     } else {
         timeAniStart = 1.0f;

@@ -6,29 +6,10 @@
 #include <string>
 
 #include "platform/core/Mathf.h"
+#include "run/HeroTuning.h"
 
 struct RunnerTuning {
-    struct Runner {
-        float moveLeftRight = 5;
-        float speedMoveLeftRight = 16.7f;
-        float speedMoveBack = 8;
-        float jumpNormalHeight = 4;
-        float speedJumpNormal = 10.5f;
-        float jumpPowerHeight = 7;
-        float speedJumpPower = 13;
-        float jumpRocketHeight = 20, speedJumpRocket = 10;
-        float jumpJumperHeight = 20, speedJumpJumper = 14;
-        float jumpCableHeight = 20, speedJumpCable = 10;
-        float jumpBonusHeight = 10, speedJumpBonus = 8;
-        float balloonHeight = 100, speedBalloonFly = 10;
-        float jumpResume = 7.5f;
-        float numSpeedAct = 2;
-        float numSpeedAni = 3;
-        float timeFallNormal = 0.25f;
-        float timeFallPower = 0.3f;
-        float timeFallJumper = 2.0f;
-        float timeFallResume = 1.3f;
-    } runner;
+    HeroTuning runner;
     struct Body {
         engine::vec3 colliderSize{1.0f, 2.4f, 1.0f};  // width, standing height, depth
         float rayHeight = 1.2f;                        // the ground and ceiling rays start here

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "run/HeroClipNames.h"
 
 using namespace engine;
 
@@ -122,7 +123,7 @@ TEST(CharacterBody, StandsAsTallAsItsCostumeAndRedressesInPlace) {
 
 TEST(CharacterClips, EveryNamedClipSlotExists) {
     const auto& runner = CharacterClips::Runner(BodyShape{});
-    const RunnerClipNames& n = CharacterClips::RunnerNames();
+    const HeroClipNames n;
     std::vector<std::string> singles = {
         n.aniRunNormal, n.aniRunMagnet, n.aniRunSkis, n.aniRunSkisMagnet, n.aniRunRocket, n.aniRunRocketMagnet, n.aniRunJumper,
         n.aniRunCable, n.aniRunCableMagnet, n.aniRunBonus, n.aniLeftNormal, n.aniRightNormal, n.aniLeftMagnet, n.aniRightMagnet,
@@ -178,7 +179,7 @@ TEST(CharacterClips, ActionsHandBackToTheClipThatFollowsWithoutAJump) {
         std::vector<std::string> clips;
         std::string next;
     };
-    const RunnerClipNames& n = CharacterClips::RunnerNames();
+    const HeroClipNames n;
     std::vector<Case> cases = {
         {{"moveNormalLeft", "moveNormalRight", "downNormal", "downNormalSlide", "seeSideLeft", "seeSideRight", "balloonDown",
           "ohNoMenu"},
