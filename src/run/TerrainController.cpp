@@ -31,6 +31,18 @@ void TerrainController::OnDestroy() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
+void TerrainController::ApplyTuning(const RunTuning& tuning) {
+    maxShowTerrainFront = originMaxShowFront = tuning.maxShowTerrainFront;
+    maxShowTerrainBack = originMaxShowBack = tuning.maxShowTerrainBack;
+    numEditSpeed = tuning.numEditSpeed;
+    pointBySpeed = tuning.pointBySpeed;
+    timeChangeSpeed = tuning.timeChangeSpeed;
+    stepSpeedMove = tuning.stepSpeedMove;
+    destanShowMore = tuning.destanShowMore;
+    distanEffect = tuning.distanEffect;
+    speedEffect = tuning.speedEffect;
+}
+
 void TerrainController::Start() {
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;
