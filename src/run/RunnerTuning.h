@@ -1,12 +1,15 @@
 #pragma once
 // The character side of the run's feel: the runner's lane, jump and roll timings, its physics
 // body, the chaser's distances and the camera's framing. Read from content/runner.json (JSON with
-// comments; each value there says what feel it buys). A missing or broken file, or a bad value,
-// is logged with the file and line and leaves the built-in value, so a complete set always exists.
+// comments; each value there says what feel it buys) by the one tuning reader (TuningFile): a
+// missing or broken file, or a bad value, is logged with the file and line and leaves the
+// built-in value, so a complete set always exists. The built-in values are the shipped ones.
 #include <string>
 
 #include "platform/core/Mathf.h"
 #include "run/HeroTuning.h"
+
+class TuningFields;
 
 struct RunnerTuning {
     HeroTuning runner;
@@ -38,7 +41,9 @@ struct RunnerTuning {
         float heightMaxAllow = 15;
     } camera;
 
-    // Reads `path`; problems are logged with the file name (and line) and built-in values stay.
+    // Every value of the file: its key ("runner.jumpNormalHeight"), field and sane range.
+    void Fields(TuningFields& fields);
+    // Reads `path`; problems are logged with the file name and line and built-in values stay.
     static RunnerTuning Load(const std::string& path);
     // content/runner.json of the content folder, read once per process and per folder.
     static const RunnerTuning& Shared(const std::string& contentDir);
