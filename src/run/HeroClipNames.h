@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "run/characters/CharacterTable.h"
+
 struct HeroClipNames {
     std::string aniRunNormal = "runNormal", aniRunMagnet = "runMagnet", aniRunSkis = "runSkis",
                 aniRunSkisMagnet = "runSkisMagnet", aniRunRocket = "runRocket", aniRunRocketMagnet = "runRocketMagnet",
@@ -43,9 +45,6 @@ struct HeroClipNames {
     std::vector<std::string> aniRightCableMagnet{"moveCableMagnetRight"};
     std::vector<std::string> aniHappy{"happyJump", "happyCheer"};
     std::vector<std::string> aniIdles{"idleMenu", "idleWave", "idleLookAround", "idleStretch", "idleDance"};
-    // One per character, by character index: Mira, Super Hero, Police, Pirate, Bo, Astronaut,
-    // Chemist, Doctor, Karate, Jungle, Reo.
-    std::vector<std::string> aniIdlesSpecial{"idleSpecialSkip",   "idleSpecialHero",     "idleSpecialSalute", "idleSpecialSpyglass",
-                                             "idleDance",         "idleSpecialFloat",    "idleSpecialThink",  "idleSpecialThink",
-                                             "idleSpecialKarate", "idleSpecialSpyglass", "idleSpecialSkip"};
+    // One per character, by character index, from the character table.
+    std::vector<std::string> aniIdlesSpecial = CharacterTable::Idles();
 };

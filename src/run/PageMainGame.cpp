@@ -21,6 +21,7 @@
 #include "run/RunLabels.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
+#include "run/characters/CharacterTable.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -190,7 +191,7 @@ bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" &
 void PageMainGame::CreateCharacters() {
     engine::World& w = world();
     int index = Modules::GetInt(Modules::codeHeroUse) - 1;
-    if (index < 0 || index >= Modules::mTotalCharacters) {
+    if (index < 0 || index >= CharacterTable::Count()) {
         LOGW("Run") << "selected character " << Modules::codeHeroUse << " is unknown; showing the first";
         index = 0;
     }

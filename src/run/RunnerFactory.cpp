@@ -18,6 +18,7 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/RunnerTuning.h"
+#include "run/characters/CharacterTable.h"
 #include "state/Modules.h"
 
 using engine::vec3;
@@ -60,7 +61,7 @@ engine::GameObject* BuildHero(engine::World& world, const char* name, int costum
     show->transform()->SetLocalPosition(vec3(0.0f, 0.0f, 3.0f));
 
     engine::GameObject* bodyObject = world.CreateObject("Body", root->transform());
-    engine::Costume costume = engine::Costumes::Runner(costumeIndex);
+    engine::Costume costume = CharacterTable::At(costumeIndex).look;
     engine::CharacterBody* body = engine::CharacterBody::Build(*bodyObject, costume);
     auto* player = bodyObject->AddComponent<engine::AnimationPlayer>();
     player->playAutomatically = false;
@@ -70,8 +71,8 @@ engine::GameObject* BuildHero(engine::World& world, const char* name, int costum
     hero->tuning = t.runner;
     hero->aniHero = player;
     hero->pointShowHero = show;
-    hero->mHeroCostumes.assign(static_cast<size_t>(engine::Costumes::RunnerCount()), HeroCostumes{});
-    hero->dressCostume = [body](int index) { body->Dress(engine::Costumes::Runner(index)); };
+    hero->mHeroCostumes.assign(static_cast<size_t>(CharacterTable::Count()), HeroCostumes{});
+    hero->dressCostume = [body](int index) { body->Dress(CharacterTable::At(index).look); };
     hero->mHeroNow = costumeIndex;
     hero->HeroCostume(costumeIndex, false);
     hero->CallAniNew(hero->clips.aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
