@@ -73,7 +73,7 @@ int TerrainController::SceneTheme(int scene) const {
 }
 
 void TerrainController::ApplySceneLook() {
-    const ThemeLook& look = ThemeLook::Get(SceneTheme(indexScenesNow));
+    const ThemeLook& look = ThemeLook::Get(world().services().contentDir, SceneTheme(indexScenesNow));
     engine::RenderSettings::fog.color = engine::vec3(look.palette.fog);
     for (engine::Camera* cam : engine::Camera::All()) cam->clearColor = look.palette.sky;
 }
