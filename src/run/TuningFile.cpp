@@ -1,6 +1,7 @@
 #include "run/TuningFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -176,6 +177,10 @@ TuningFile::TuningFile(const std::string& path) : path_(path), impl_(std::make_u
         size_t at = e.byte > 0 ? e.byte - 1 : 0;
         LOGW(kTag) << path << ":" << LineOfOffset(impl_->text, at) << ": not valid JSON (" << ParseMessage(e)
                    << "); using built-in values";
+        impl_->root = json::object();
+        return;
+    } catch (const json::exception& e) {
+        LOGW(kTag) << path << ": not readable as JSON (" << e.what() << "); using built-in values";
         impl_->root = json::object();
         return;
     }

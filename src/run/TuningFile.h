@@ -9,6 +9,7 @@
 //
 // Each tuning struct lists its values once, as a TuningFields visit; the same list loads the
 // file and lets a test compare the built-in values with the shipped ones.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
