@@ -8,6 +8,7 @@
 #include "run/characters/CharacterBody.h"
 #include "run/characters/CharacterClips.h"
 #include "run/characters/ClipSets.h"
+#include "run/characters/CharacterTable.h"
 
 using namespace engine;
 using namespace characters;
@@ -19,7 +20,7 @@ static void BM_AnimationPhaseCharacters(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject* go = world.CreateObject("C" + std::to_string(i));
-        Costume c = Costumes::Runner(i % Costumes::RunnerCount());
+        Costume c = CharacterTable::At(i % CharacterTable::Count()).look;
         CharacterBody::Build(*go, c);
         auto* p = go->AddComponent<AnimationPlayer>();
         CharacterClips::AddRunnerClips(*p, c.shape);
@@ -33,7 +34,7 @@ BENCHMARK(BM_AnimationPhaseCharacters)->Arg(1)->Arg(12);
 static void BM_CrossFadeBlend(benchmark::State& state) {
     World world;
     GameObject* go = world.CreateObject("C");
-    CharacterBody::Build(*go, Costumes::Runner(0));
+    CharacterBody::Build(*go, CharacterTable::At(0).look);
     auto* p = go->AddComponent<AnimationPlayer>();
     CharacterClips::AddRunnerClips(*p, BodyShape{});
     p->Play("runNormal");

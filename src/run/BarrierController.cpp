@@ -4,32 +4,14 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "run/ItemInformation.h"
+#include "run/ContentPlacement.h"
 #include "state/Modules.h"
 
 void BarrierController::CallStart() {
     engine::GameObject* self = gameObject();
-    if (Modules::gameGuide == "YES") {
-        self->SetActive(false);
-        return;
-    }
     float nearEnd = transform()->position().z - lengthBarrier / 2;
-    switch (Modules::statusGame) {
-    case StatusGame::play: break;
-    case StatusGame::bonusEffect:
-        if (Modules::useBonus) break;
-        [[fallthrough]];
-    case StatusGame::menu:
-    case StatusGame::start:
-    case StatusGame::flyScene:
-        if (nearEnd <= Modules::rangeTakeOff) {
-            self->SetActive(false);
-            return;
-        }
-        break;
-    default: self->SetActive(false); return;
-    }
-    if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3) {
+    // A short obstacle sits far below a flight: only trains are worth seeing from up there.
+    if (!ContentPlacement::Now().MayAppear(nearEnd, lengthBarrier > 3)) {
         self->SetActive(false);
         return;
     }
@@ -39,19 +21,7 @@ void BarrierController::CallStart() {
         startNow = true;
         return;
     }
-    if (objectOther) {
-        objectOther->SetActive(true);
-        if (auto* b = objectOther->GetComponent<BarrierController>()) {
-            b->CallStart();
-        } else if (auto* item = objectOther->GetComponent<ItemInformation>()) {
-            item->CallStart();
-        } else {
-            for (engine::Transform* c : objectOther->transform()->children()) {
-                c->gameObject()->SetActive(true);
-                if (auto* it = c->gameObject()->GetComponent<ItemInformation>()) it->CallStart();
-            }
-        }
-    }
+    ContentPlacement::StartReplacement(objectOther);
     self->SetActive(false);
 }
 

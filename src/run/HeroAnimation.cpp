@@ -27,7 +27,7 @@ void HeroController::CallAniNew(const std::string& clip, TypeAniRun typeAni, boo
     engine::AnimationState* state = aniHero->GetState(clip);
     if (!state) return;
     mesAniRunNow = typeAni;
-    float speed = numSpeedAni * speedMore + speedAdd;
+    float speed = tuning.numSpeedAni * speedMore + speedAdd;
     if (maxSpeed != -1 && speed > maxSpeed) speed = maxSpeed;
     state->speed = speed;
     state->SetTime(0);
@@ -63,7 +63,7 @@ void HeroController::ReturnRunBasic() {
             SetReturnRunBasic(true);
             Modules::statusGame = StatusGame::play;
         } else if (finished && mesAniRunNow == TypeAniRun::balloonUp) {
-            CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, Modules::maxSpeedAni);
+            CallAniNew(clips.aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, Modules::maxSpeedAni);
         }
         return;
     }
@@ -76,30 +76,30 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     if (autoReturn && !CheckAniAllowReturnRun()) return;
     if (mesAniRunNow == TypeAniRun::callSkis) {
         if (typeAniRun == TypeAniRun::runSkisMagnet)
-            CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 0.8f, 0, -1);
+            CallAniNew(clips.aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 0.8f, 0, -1);
         else if (typeAniRun == TypeAniRun::runSkis)
-            CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 0.8f, 0, -1);
+            CallAniNew(clips.aniRunSkis, TypeAniRun::runSkis, true, 0.8f, 0, -1);
         RemoveSpeedSlow();
         statusHero = StatusHero::run;
         return;
     }
     float add = Modules::moreSpeedAni, cap = Modules::maxSpeedAni;
     switch (typeAniRun) {
-    case TypeAniRun::runNormal: CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 0.65f, add, cap); break;
-    case TypeAniRun::runMagnet: CallAniNew(aniRunMagnet, TypeAniRun::runMagnet, true, 0.65f, add, cap); break;
+    case TypeAniRun::runNormal: CallAniNew(clips.aniRunNormal, TypeAniRun::runNormal, true, 0.65f, add, cap); break;
+    case TypeAniRun::runMagnet: CallAniNew(clips.aniRunMagnet, TypeAniRun::runMagnet, true, 0.65f, add, cap); break;
     case TypeAniRun::runSkis:
-        CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 0.8f, add, cap);
+        CallAniNew(clips.aniRunSkis, TypeAniRun::runSkis, true, 0.8f, add, cap);
         if (skisHide) skisHide->SetActive(true);
         break;
     case TypeAniRun::runSkisMagnet:
-        CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 0.8f, add, cap);
+        CallAniNew(clips.aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 0.8f, add, cap);
         if (skisHide) skisHide->SetActive(true);
         break;
-    case TypeAniRun::runRocket: CallAniNew(aniRunRocket, TypeAniRun::runRocket, true, 1.0f, add, cap); break;
-    case TypeAniRun::runRocketMagnet: CallAniNew(aniRunRocketMagnet, TypeAniRun::runRocketMagnet, true, 1.0f, add, cap); break;
-    case TypeAniRun::runCable: CallAniNew(aniRunCable, TypeAniRun::runCable, true, 1.0f, add, cap); break;
-    case TypeAniRun::runCableMagnet: CallAniNew(aniRunCableMagnet, TypeAniRun::runCableMagnet, true, 1.0f, add, cap); break;
-    case TypeAniRun::runJumper: CallAniNew(aniRunJumper, TypeAniRun::runJumper, true, 0.275f, add, cap); break;
+    case TypeAniRun::runRocket: CallAniNew(clips.aniRunRocket, TypeAniRun::runRocket, true, 1.0f, add, cap); break;
+    case TypeAniRun::runRocketMagnet: CallAniNew(clips.aniRunRocketMagnet, TypeAniRun::runRocketMagnet, true, 1.0f, add, cap); break;
+    case TypeAniRun::runCable: CallAniNew(clips.aniRunCable, TypeAniRun::runCable, true, 1.0f, add, cap); break;
+    case TypeAniRun::runCableMagnet: CallAniNew(clips.aniRunCableMagnet, TypeAniRun::runCableMagnet, true, 1.0f, add, cap); break;
+    case TypeAniRun::runJumper: CallAniNew(clips.aniRunJumper, TypeAniRun::runJumper, true, 0.275f, add, cap); break;
     default: break;
     }
     statusHero = StatusHero::run;
@@ -111,19 +111,19 @@ void HeroController::PlaySideClip(bool left) {
     if (checkFalling || !(doneJumpHero || IsFlying())) return;
     auto play = [&](const std::string& clip, TypeAniRun state) { CallAniNew(clip, state, false, 0.75f, 0, -1); };
     switch (typeAniRun) {
-    case TypeAniRun::runNormal: play(left ? aniLeftNormal : aniRightNormal, left ? TypeAniRun::moveNormalLeft : TypeAniRun::moveNormalRight); break;
-    case TypeAniRun::runMagnet: play(left ? aniLeftMagnet : aniRightMagnet, left ? TypeAniRun::moveMagnetLeft : TypeAniRun::moveMagnetRight); break;
-    case TypeAniRun::runSkis: play(left ? aniLeftSkis : aniRightSkis, left ? TypeAniRun::moveSkisLeft : TypeAniRun::moveSkisRight); break;
+    case TypeAniRun::runNormal: play(left ? clips.aniLeftNormal : clips.aniRightNormal, left ? TypeAniRun::moveNormalLeft : TypeAniRun::moveNormalRight); break;
+    case TypeAniRun::runMagnet: play(left ? clips.aniLeftMagnet : clips.aniRightMagnet, left ? TypeAniRun::moveMagnetLeft : TypeAniRun::moveMagnetRight); break;
+    case TypeAniRun::runSkis: play(left ? clips.aniLeftSkis : clips.aniRightSkis, left ? TypeAniRun::moveSkisLeft : TypeAniRun::moveSkisRight); break;
     case TypeAniRun::runSkisMagnet:
-        play(left ? aniLeftSkisMagnet : aniRightSkisMagnet, left ? TypeAniRun::moveSkisMagnetLeft : TypeAniRun::moveSkisMagnetRight);
+        play(left ? clips.aniLeftSkisMagnet : clips.aniRightSkisMagnet, left ? TypeAniRun::moveSkisMagnetLeft : TypeAniRun::moveSkisMagnetRight);
         break;
-    case TypeAniRun::runRocket: play(left ? aniLeftRocket : aniRightRocket, left ? TypeAniRun::moveRocketLeft : TypeAniRun::moveRocketRight); break;
+    case TypeAniRun::runRocket: play(left ? clips.aniLeftRocket : clips.aniRightRocket, left ? TypeAniRun::moveRocketLeft : TypeAniRun::moveRocketRight); break;
     case TypeAniRun::runRocketMagnet:
-        play(left ? aniLeftRocketMagnet : aniRightRocketMagnet, left ? TypeAniRun::moveRocketMagnetLeft : TypeAniRun::moveRocketMagnetRight);
+        play(left ? clips.aniLeftRocketMagnet : clips.aniRightRocketMagnet, left ? TypeAniRun::moveRocketMagnetLeft : TypeAniRun::moveRocketMagnetRight);
         break;
-    case TypeAniRun::runCable: play(Pick(left ? aniLeftCable : aniRightCable), left ? TypeAniRun::moveCableLeft : TypeAniRun::moveCableRight); break;
+    case TypeAniRun::runCable: play(Pick(left ? clips.aniLeftCable : clips.aniRightCable), left ? TypeAniRun::moveCableLeft : TypeAniRun::moveCableRight); break;
     case TypeAniRun::runCableMagnet:
-        play(Pick(left ? aniLeftCableMagnet : aniRightCableMagnet), left ? TypeAniRun::moveCableMagnetLeft : TypeAniRun::moveCableMagnetRight);
+        play(Pick(left ? clips.aniLeftCableMagnet : clips.aniRightCableMagnet), left ? TypeAniRun::moveCableMagnetLeft : TypeAniRun::moveCableMagnetRight);
         break;
     default: break;
     }
@@ -133,20 +133,20 @@ void HeroController::PlayJumpClip() {
     bool power = Modules::usePower;
     switch (typeAniRun) {
     case TypeAniRun::runNormal:
-        if (power) CallAniNew(Pick(aniJumpPower), TypeAniRun::jumpPower, true, 1.0f, 0, -1);
-        else CallAniNew(Pick(aniJumpNormal), TypeAniRun::jumpNormal, false, 0.5f, 0, -1);
+        if (power) CallAniNew(Pick(clips.aniJumpPower), TypeAniRun::jumpPower, true, 1.0f, 0, -1);
+        else CallAniNew(Pick(clips.aniJumpNormal), TypeAniRun::jumpNormal, false, 0.5f, 0, -1);
         break;
     case TypeAniRun::runMagnet:
-        if (power) CallAniNew(Pick(aniJumpMagnetPower), TypeAniRun::jumpMagnetPower, true, 1.0f, 0, -1);
-        else CallAniNew(Pick(aniJumpMagnet), TypeAniRun::jumpMagnet, false, 0.5f, 0, -1);
+        if (power) CallAniNew(Pick(clips.aniJumpMagnetPower), TypeAniRun::jumpMagnetPower, true, 1.0f, 0, -1);
+        else CallAniNew(Pick(clips.aniJumpMagnet), TypeAniRun::jumpMagnet, false, 0.5f, 0, -1);
         break;
     case TypeAniRun::runSkis:
-        if (power) CallAniNew(Pick(aniJumpSkisPower), TypeAniRun::jumpSkisPower, false, 0.6f, 0, -1);
-        else CallAniNew(Pick(aniJumpSkis), TypeAniRun::jumpSkis, false, 0.6f, 0, -1);
+        if (power) CallAniNew(Pick(clips.aniJumpSkisPower), TypeAniRun::jumpSkisPower, false, 0.6f, 0, -1);
+        else CallAniNew(Pick(clips.aniJumpSkis), TypeAniRun::jumpSkis, false, 0.6f, 0, -1);
         break;
     case TypeAniRun::runSkisMagnet:
-        if (power) CallAniNew(Pick(aniJumpSkisMagnetPower), TypeAniRun::jumpSkisMagnetPower, false, 0.6f, 0, -1);
-        else CallAniNew(Pick(aniJumpSkisMagnet), TypeAniRun::jumpSkisMagnet, false, 0.6f, 0, -1);
+        if (power) CallAniNew(Pick(clips.aniJumpSkisMagnetPower), TypeAniRun::jumpSkisMagnetPower, false, 0.6f, 0, -1);
+        else CallAniNew(Pick(clips.aniJumpSkisMagnet), TypeAniRun::jumpSkisMagnet, false, 0.6f, 0, -1);
         break;
     default: break;
     }
@@ -154,10 +154,10 @@ void HeroController::PlayJumpClip() {
 
 void HeroController::PlayDownClip() {
     switch (typeAniRun) {
-    case TypeAniRun::runNormal: CallAniNew(Pick(aniDownNormal), TypeAniRun::downNormal, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runMagnet: CallAniNew(Pick(aniDownMagnet), TypeAniRun::downMagnet, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runSkis: CallAniNew(Pick(aniDownSkis), TypeAniRun::downSkis, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runSkisMagnet: CallAniNew(Pick(aniDownSkisMagnet), TypeAniRun::downSkisMagnet, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runNormal: CallAniNew(Pick(clips.aniDownNormal), TypeAniRun::downNormal, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runMagnet: CallAniNew(Pick(clips.aniDownMagnet), TypeAniRun::downMagnet, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkis: CallAniNew(Pick(clips.aniDownSkis), TypeAniRun::downSkis, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkisMagnet: CallAniNew(Pick(clips.aniDownSkisMagnet), TypeAniRun::downSkisMagnet, false, 1.0f, 0, -1); break;
     default: break;
     }
 }
@@ -198,8 +198,8 @@ void HeroController::CallAniIdlesLoop() {
     CancelInvoke("CallAniIdlesLoop");
     std::string clip;
     bool special = heroRig == HeroRig::Mira && engine::Random::Range(0, 2) == 0 && mHeroNow >= 0 &&
-                   mHeroNow < static_cast<int>(aniIdlesSpecial.size());
-    clip = special ? aniIdlesSpecial[static_cast<size_t>(mHeroNow)] : Pick(aniIdles);
+                   mHeroNow < static_cast<int>(clips.aniIdlesSpecial.size());
+    clip = special ? clips.aniIdlesSpecial[static_cast<size_t>(mHeroNow)] : Pick(clips.aniIdles);
     float seconds = CallAniMenu(clip, 1.0f, true);
     if (seconds <= 0) {
         // Without a playable idle the chain would spin every frame; the model keeps its pose.

@@ -77,7 +77,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
         if (!checkFalling) break;
         if (status == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) {
             HandleOnTerrain();
-            CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1.0f, 0, -1);
+            CallAniNew(clips.aniMoveDown, TypeAniRun::balloonDown, false, 1.0f, 0, -1);
             break;
         }
         HandleOnTerrain();
@@ -124,11 +124,11 @@ void HeroController::WallJump(bool leftWall) {
     JumpHero();
     handleJumpSkisWall = leftWall ? 1 : 2;
     if (leftWall) {
-        if (Modules::useMagnet) CallAniNew(aniLeftSkisWallMagnet, TypeAniRun::wallLeftSkisMagnet, false, 1.0f, 0, -1);
-        else CallAniNew(aniLeftSkisWall, TypeAniRun::wallLeftSkis, false, 1.0f, 0, -1);
+        if (Modules::useMagnet) CallAniNew(clips.aniLeftSkisWallMagnet, TypeAniRun::wallLeftSkisMagnet, false, 1.0f, 0, -1);
+        else CallAniNew(clips.aniLeftSkisWall, TypeAniRun::wallLeftSkis, false, 1.0f, 0, -1);
     } else {
-        if (Modules::useMagnet) CallAniNew(aniRightSkisWallMagnet, TypeAniRun::wallRightSkisMagnet, false, 1.0f, 0, -1);
-        else CallAniNew(aniRightSkisWall, TypeAniRun::wallRightSkis, false, 1.0f, 0, -1);
+        if (Modules::useMagnet) CallAniNew(clips.aniRightSkisWallMagnet, TypeAniRun::wallRightSkisMagnet, false, 1.0f, 0, -1);
+        else CallAniNew(clips.aniRightSkisWall, TypeAniRun::wallRightSkis, false, 1.0f, 0, -1);
     }
     doneMoveLeftRight = stopMoveLeftRight = true;
 }
@@ -163,20 +163,20 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     switch (typeDie) {
     case TypeFalling::front:
         statusHero = StatusHero::fallA;
-        CallAniNew(aniDieFront, TypeAniRun::dieFront, false, 1.0f, 0, -1);
+        CallAniNew(clips.aniDieFront, TypeAniRun::dieFront, false, 1.0f, 0, -1);
         break;
     case TypeFalling::back:
         statusHero = StatusHero::fallA;
-        CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1.0f, 0, -1);
+        CallAniNew(clips.aniDieBack, TypeAniRun::dieBack, false, 1.0f, 0, -1);
         break;
     case TypeFalling::backScene:
         statusHero = StatusHero::fallB;
-        CallAniNew(aniDieBackScene, TypeAniRun::dieBackScene, false, 1.0f, 0, -1);
+        CallAniNew(clips.aniDieBackScene, TypeAniRun::dieBackScene, false, 1.0f, 0, -1);
         if (CameraController* cam = MainCamera()) cam->timeFollow = 0.01f;
         break;
     default:
         statusHero = StatusHero::fallC;
-        CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1.0f, 0, -1);
+        CallAniNew(clips.aniDieCatch, TypeAniRun::dieCatch, false, 1.0f, 0, -1);
         Modules::distanceEnemy = 0;
         if (EnemyController* enemy = world().FindObjectOfType<EnemyController>()) enemy->SetNearFarPoint(false);
         break;

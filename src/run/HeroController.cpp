@@ -55,8 +55,8 @@ void HeroController::PlaySound(const std::string& clip) {
     if (!clip.empty()) Modules::PlayAudioClipFree(clip, false);
 }
 
-void HeroController::PlayRandomSound(const std::vector<std::string>& clips) {
-    if (!clips.empty()) PlaySound(clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
+void HeroController::PlayRandomSound(const std::vector<std::string>& sounds) {
+    if (!sounds.empty()) PlaySound(sounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sounds.size())))]);
 }
 
 CameraController* HeroController::MainCamera() {
@@ -118,10 +118,10 @@ void HeroController::MoveHero(bool moveLeft) {
         if ((moveLeft && handleJumpSkisWall == 1) || (!moveLeft && handleJumpSkisWall == 2)) return;
     }
     ResetDown(false, false);
-    speedMove = numSpeedAct * speedMoveLeftRight;
+    speedMove = tuning.numSpeedAct * tuning.speedMoveLeftRight;
     if (CameraController* cam = MainCamera()) cam->ResetTimeFollow();
     float y = transform()->position().y;
-    oldPointBefore = vec3(moveLeftRight * static_cast<float>(numberLaneOld), y, 0.0f);
+    oldPointBefore = vec3(tuning.moveLeftRight * static_cast<float>(numberLaneOld), y, 0.0f);
     numberLaneNew = numberLaneOld + (moveLeft ? -1 : 1);
     sightCheckMove = numberLaneNew >= numberLaneOld ? 1 : -1;
     doneMoveLeftRight = false;
@@ -134,7 +134,7 @@ void HeroController::RunMoveHero() {
     if (InScriptedState()) mesStartMove = false;
     if (stopMoveLeftRight || !mesStartMove) return;
     vec3 p = transform()->position();
-    vec3 target(moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f);
+    vec3 target(tuning.moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f);
     vec3 next = engine::Mathf::MoveTowards(vec3(p.x, p.y, 0.0f), target, speedMove * world().time().deltaTime);
     next.x = p.x + SweepSideways(next.x - p.x);
     SetHeroPosition(next);
@@ -165,7 +165,7 @@ void HeroController::SetDoneMoveLeftRight() {
     RemoveSpeedSlow();
     mesStartMove = false;
     doneMoveLeftRight = true;
-    vec3 p(moveLeftRight * static_cast<float>(numberLaneNew), transform()->position().y, 0.0f);
+    vec3 p(tuning.moveLeftRight * static_cast<float>(numberLaneNew), transform()->position().y, 0.0f);
     SetHeroPosition(p);
     numberLaneOld = numberLaneNew;
     oldPointBefore = p;
@@ -209,56 +209,56 @@ void HeroController::JumpHero() {
     checkFalling = false;
     vec3 p = transform()->position();
     if (doneMoveLeftRight && doneJumpHero && doneBackHero)
-        oldPointBefore = vec3(moveLeftRight * static_cast<float>(numberLaneOld), p.y, 0.0f);
+        oldPointBefore = vec3(tuning.moveLeftRight * static_cast<float>(numberLaneOld), p.y, 0.0f);
     if (body) body->SetKinematic(false);
-    speedJump = numSpeedAct * speedJumpNormal;
+    speedJump = tuning.numSpeedAct * tuning.speedJumpNormal;
     countTimeFallNormal = 0;
     timeLerpJump = 1.0f;
-    maxHeightJump = p.y + jumpNormalHeight;
+    maxHeightJump = p.y + tuning.jumpNormalHeight;
 
     auto kinematic = [this] {
         if (body) body->SetKinematic(true);
     };
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-        speedJump = numSpeedAct * speedJumpBonus;
+        speedJump = tuning.numSpeedAct * tuning.speedJumpBonus;
         kinematic();
         timeLerpJump = 0.02f;
-        maxHeightJump = jumpBonusHeight;
+        maxHeightJump = tuning.jumpBonusHeight;
         Modules::startBonusRoad = false;
         if (Modules::panelBGEffectBonus) Modules::panelBGEffectBonus->SetActive(true);
     } else if (Modules::useJumper) {
-        speedJump = numSpeedAct * speedJumpJumper;
+        speedJump = tuning.numSpeedAct * tuning.speedJumpJumper;
         kinematic();
         timeLerpJump = 0.03f;
-        maxHeightJump = jumpJumperHeight;
+        maxHeightJump = tuning.jumpJumperHeight;
         countTimeFallJumper = 0;
         PlaySound(Modules::audioTrapoline);
     } else if (Modules::useRocket) {
-        speedJump = numSpeedAct * speedJumpRocket;
+        speedJump = tuning.numSpeedAct * tuning.speedJumpRocket;
         kinematic();
         timeLerpJump = 0.02f;
-        maxHeightJump = jumpRocketHeight;
+        maxHeightJump = tuning.jumpRocketHeight;
         PlaySound(Modules::audioRocket);
     } else if (Modules::useCable) {
-        speedJump = numSpeedAct * speedJumpCable;
+        speedJump = tuning.numSpeedAct * tuning.speedJumpCable;
         kinematic();
         timeLerpJump = 0.02f;
-        maxHeightJump = jumpCableHeight;
+        maxHeightJump = tuning.jumpCableHeight;
         PlaySound(Modules::audioCable);
     } else if (Modules::usePower) {
         // Under a low ceiling the sneaker jump stays a normal one, so the runner never pokes
         // through a roof; it still hangs a little longer.
         engine::RaycastHit hit;
         bool roof = engine::Physics::Raycast(RayOrigin(), vec3(0, 1, 0), hit, engine::Physics::Infinity, GroundMask());
-        if (!roof || hit.point.y > p.y + jumpPowerHeight + 3.6f) {
-            speedJump = numSpeedAct * speedJumpPower;
-            maxHeightJump = p.y + jumpPowerHeight;
+        if (!roof || hit.point.y > p.y + tuning.jumpPowerHeight + 3.6f) {
+            speedJump = tuning.numSpeedAct * tuning.speedJumpPower;
+            maxHeightJump = p.y + tuning.jumpPowerHeight;
         }
         countTimeFallPower = 0;
     } else if (Modules::mRespawn) {
-        speedJump = numSpeedAct * speedJumpPower;
+        speedJump = tuning.numSpeedAct * tuning.speedJumpPower;
         kinematic();
-        maxHeightJump = jumpResume;
+        maxHeightJump = tuning.jumpResume;
         countTimeFallResume = 0;
     }
 
@@ -288,8 +288,8 @@ void HeroController::RunJumpHero() {
         SetFallJumpHero();
         return;
     }
-    bool climbing = (Modules::useJumper && next.y < jumpJumperHeight) || (Modules::useRocket && next.y < jumpRocketHeight) ||
-                    (Modules::useCable && next.y < jumpCableHeight);
+    bool climbing = (Modules::useJumper && next.y < tuning.jumpJumperHeight) || (Modules::useRocket && next.y < tuning.jumpRocketHeight) ||
+                    (Modules::useCable && next.y < tuning.jumpCableHeight);
     if (climbing)
         if (CameraController* cam = MainCamera()) {
             cam->timeFollow = timeLerpJump * next.y;
@@ -317,22 +317,22 @@ void HeroController::SetFallJumpHero() {
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
 
     float dt = world().time().deltaTime;
-    if (Modules::useJumper && countTimeFallJumper < timeFallJumper) {
+    if (Modules::useJumper && countTimeFallJumper < tuning.timeFallJumper) {
         countTimeFallJumper += dt;
         return;
     }
-    if (Modules::usePower && countTimeFallPower < timeFallPower) {
+    if (Modules::usePower && countTimeFallPower < tuning.timeFallPower) {
         countTimeFallPower += dt;
         return;
     }
     if (Modules::mRespawn) {
-        if (countTimeFallResume < timeFallResume) {
+        if (countTimeFallResume < tuning.timeFallResume) {
             countTimeFallResume += dt;
             return;
         }
         Modules::mRespawn = false;
     }
-    if (countTimeFallNormal < timeFallNormal) {
+    if (countTimeFallNormal < tuning.timeFallNormal) {
         countTimeFallNormal += dt;
         return;
     }
@@ -340,7 +340,7 @@ void HeroController::SetFallJumpHero() {
     mesStartJump = false;
     checkFalling = true;
     SetRigibodyNormal();
-    oldPointBefore = vec3(moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
+    oldPointBefore = vec3(tuning.moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     AddForceHero(7);
     if (Modules::useJumper) {
         Modules::useJumper = false;
@@ -350,7 +350,7 @@ void HeroController::SetFallJumpHero() {
 
 void HeroController::SetAniRespawn() {
     JumpHero();
-    CallAniNew(aniRespawn, TypeAniRun::jumpNormal, false, 1.0f, Modules::moreSpeedAni, 0.85f);
+    CallAniNew(clips.aniRespawn, TypeAniRun::jumpNormal, false, 1.0f, Modules::moreSpeedAni, 0.85f);
     if (RespawnEffect) RespawnEffect->SetActive(true);
     Invoke("HideRespawnEffect", 2.1f, [this] {
         if (RespawnEffect) RespawnEffect->SetActive(false);
@@ -361,7 +361,7 @@ void HeroController::SetAniRespawn() {
 void HeroController::AddForceHero(float value) {
     RemoveForceHero(false);
     if (!body) return;
-    body->SetVelocity(vec3(0.0f, -value * Modules::speedGame * numSpeedAct, 0.0f));
+    body->SetVelocity(vec3(0.0f, -value * Modules::speedGame * tuning.numSpeedAct, 0.0f));
     body->WakeUp();
 }
 
@@ -413,7 +413,7 @@ void HeroController::SetRigibodyNormal() {
 }
 
 void HeroController::HandleOnTerrain() {
-    oldPointBefore = vec3(moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
+    oldPointBefore = vec3(tuning.moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     mesStartJump = false;
     doneJumpHero = true;
     checkFalling = false;
@@ -478,7 +478,7 @@ void HeroController::GetCollWhenBack() {
 
 void HeroController::BackHero(float timeMore) {
     RemoveForceHero(true);
-    speedBack = numSpeedAct * speedMoveBack * timeMore;
+    speedBack = tuning.numSpeedAct * tuning.speedMoveBack * timeMore;
     numberLaneNew = numberLaneOld;
     sightCheckBack = transform()->position().x > oldPointBefore.x ? -1 : 1;
     doneBackHero = false;
@@ -531,9 +531,9 @@ void HeroController::SetDoneBackHero() {
     SetRigibodyNormal();
     if (IsPlaying() && typeAniRun == TypeAniRun::runNormal) {
         if (engine::Random::Range(0, 2) == 0)
-            CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1.0f, 0, -1);
+            CallAniNew(clips.aniSideRight, TypeAniRun::seeSideRight, false, 1.0f, 0, -1);
         else
-            CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 1.0f, 0, -1);
+            CallAniNew(clips.aniSideLeft, TypeAniRun::seeSideLeft, false, 1.0f, 0, -1);
     }
     AddForceHero(7);
 }
@@ -568,7 +568,7 @@ void HeroController::ReStart() {
     AddForceHero(7);
     statusHero = StatusHero::run;
     typeAniRun = TypeAniRun::runNormal;
-    CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    CallAniNew(clips.aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     CancelInvoke();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [this] { UpdateFarEnemy(); });
     InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] { CheckCeintBlock(); });
@@ -596,8 +596,8 @@ void HeroController::SetupShowMenu(int indexValue) {
 
 void HeroController::SetStopGame() {
     SetRigibodyNormal();
-    if (!aniIdles.empty())
-        CallAniNew(aniIdles[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(aniIdles.size())))], TypeAniRun::idleMenu,
+    if (!clips.aniIdles.empty())
+        CallAniNew(clips.aniIdles[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.aniIdles.size())))], TypeAniRun::idleMenu,
                    true, 1.0f, 0, 1.0f);
     statusHero = StatusHero::fallB;
     Modules::statusGame = StatusGame::stop;
@@ -608,10 +608,10 @@ void HeroController::UseSkis() {}
 
 void HeroController::SetAniFalling() {
     switch (typeAniRun) {
-    case TypeAniRun::runNormal: CallAniNew(aniFallNormal, TypeAniRun::fallNormal, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runMagnet: CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runSkis: CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, 1.0f, 0, -1); break;
-    case TypeAniRun::runSkisMagnet: CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runNormal: CallAniNew(clips.aniFallNormal, TypeAniRun::fallNormal, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runMagnet: CallAniNew(clips.aniFallMagnet, TypeAniRun::fallMagnet, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkis: CallAniNew(clips.aniFallSkis, TypeAniRun::fallSkis, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkisMagnet: CallAniNew(clips.aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 1.0f, 0, -1); break;
     default: break;
     }
     statusHero = StatusHero::fall;

@@ -19,6 +19,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Mathf.h"
 #include "run/BarrierInformation.h"
+#include "run/HeroClipNames.h"
+#include "run/HeroTuning.h"
 #include "run/StatusHero.h"
 #include "run/TypeAniRun.h"
 #include "run/TypeCollider.h"
@@ -45,26 +47,10 @@ struct HeroCostumes {
 
 class HeroController : public engine::Component {
 public:
-    // Tuning (content/runner.json sets the shipped values).
-    float moveLeftRight = 5;
-    float speedMoveLeftRight = 1;
-    float speedMoveBack = 1;
-    float jumpNormalHeight = 5;
-    float speedJumpNormal = 1;
-    float jumpPowerHeight = 7;
-    float speedJumpPower = 1;
-    float jumpRocketHeight = 20, speedJumpRocket = 1;
-    float jumpJumperHeight = 20, speedJumpJumper = 1;
-    float jumpCableHeight = 20, speedJumpCable = 1;
-    float jumpBonusHeight = 10, speedJumpBonus = 1;
-    float balloonHeight = 100, speedBalloonFly = 1;
-    float jumpResume = 7.5f;
-    float numSpeedAct = 2;
-    float numSpeedAni = 3;
-    float timeFallNormal = 0.2f;
-    float timeFallPower = 0.3f;
-    float timeFallJumper = 2.0f;
-    float timeFallResume = 1.3f;
+    // Motion tuning; the factory reads it from content/runner.json.
+    HeroTuning tuning;
+    // The clip of each animation slot.
+    HeroClipNames clips;
 
     // Motion state.
     int numberLaneOld = 0, numberLaneNew = 0;
@@ -125,22 +111,6 @@ public:
     // Recolours the shared body for a costume index (the factory sets it; the costume objects
     // above carry the props).
     std::function<void(int index)> dressCostume;
-
-    // Clips by state name; an empty name or a clip the player lacks plays nothing.
-    std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunJumper,
-        aniRunCable, aniRunCableMagnet, aniRunBonus;
-    std::string aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
-        aniRightRocketMagnet, aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall,
-        aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
-    std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper, aniFallCable;
-    std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
-    std::string aniMoveUp, aniMoveDown, aniDriver, aniOhNoMenu, aniSideLeft, aniSideRight, aniCallSkis, aniRespawn;
-    // Lists drawn from with equal chance.
-    std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower, aniJumpMagnetPower,
-        aniJumpSkisPower, aniJumpSkisMagnetPower;
-    std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
-    std::vector<std::string> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
-    std::vector<std::string> aniHappy, aniIdles, aniIdlesSpecial;
 
     // Moves: only during play. A move refused because another is under way is buffered when
     // `checkMoreMove` is set (the first swipe of a press) and runs when the current one ends.
@@ -246,7 +216,7 @@ private:
     void PlayDownClip();
     void SetColliderHeight(bool down);
     void PlaySound(const std::string& clip);
-    void PlayRandomSound(const std::vector<std::string>& clips);
+    void PlayRandomSound(const std::vector<std::string>& sounds);
     bool IsFlying() const;
     engine::vec3 RayOrigin() const;
     int GroundMask() const;

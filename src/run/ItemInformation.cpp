@@ -4,7 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "run/BarrierController.h"
+#include "run/ContentPlacement.h"
 #include "run/RunLabels.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
@@ -13,22 +13,6 @@
 namespace {
 
 bool IsFood(TypeItems t) { return t >= TypeItems::juice && t <= TypeItems::IceCream; }
-
-// Starts a replacement: an obstacle, another pickup, or a group of pickups (a row of coins).
-void StartReplacement(engine::GameObject* other) {
-    if (!other) return;
-    other->SetActive(true);
-    if (auto* b = other->GetComponent<BarrierController>()) {
-        b->CallStart();
-    } else if (auto* item = other->GetComponent<ItemInformation>()) {
-        item->CallStart();
-    } else {
-        for (engine::Transform* c : other->transform()->children()) {
-            c->gameObject()->SetActive(true);
-            if (auto* it = c->gameObject()->GetComponent<ItemInformation>()) it->CallStart();
-        }
-    }
-}
 
 // World z of a pickup. The track's hierarchy only ever moves (never turns or scales) its
 // segments and content holders, so the local z values add up; anything else takes the full
@@ -83,27 +67,7 @@ int ItemInformation::ChanceNow() const {
 
 void ItemInformation::CallStart() {
     engine::GameObject* self = gameObject();
-    if (Modules::gameGuide == "YES") {
-        self->SetActive(false);
-        return;
-    }
-    float z = WorldZ(transform());
-    switch (Modules::statusGame) {
-    case StatusGame::play: break;
-    case StatusGame::bonusEffect:
-        if (Modules::useBonus) break;
-        [[fallthrough]];
-    case StatusGame::menu:
-    case StatusGame::start:
-    case StatusGame::flyScene:
-        if (z <= Modules::rangeTakeOff) {
-            self->SetActive(false);
-            return;
-        }
-        break;
-    default: self->SetActive(false); return;
-    }
-    if ((Modules::useRocket || Modules::useCable) && !heightItem) {
+    if (!ContentPlacement::Now().MayAppear(WorldZ(transform()), heightItem)) {
         self->SetActive(false);
         return;
     }
@@ -116,7 +80,7 @@ void ItemInformation::CallStart() {
     int chance = ChanceNow();
     if (typeItem == TypeItems::mysteryBox) UpdateChestBoxMesh();
     if (r >= chance) {
-        StartReplacement(objectOther);
+        ContentPlacement::StartReplacement(objectOther);
         self->SetActive(false);
         return;
     }

@@ -348,15 +348,7 @@ void BuildMainGameScene(engine::World& world) {
     track->poolTerrains = pool;
     track->listIndexScenesNormal = library.NormalScenes();
     track->listIndexScenesBonus = library.BonusScenes();
-    track->maxShowTerrainFront = track->originMaxShowFront = tuning.maxShowTerrainFront;
-    track->maxShowTerrainBack = track->originMaxShowBack = tuning.maxShowTerrainBack;
-    track->numEditSpeed = tuning.numEditSpeed;
-    track->pointBySpeed = tuning.pointBySpeed;
-    track->timeChangeSpeed = tuning.timeChangeSpeed;
-    track->stepSpeedMove = tuning.stepSpeedMove;
-    track->destanShowMore = tuning.destanShowMore;
-    track->distanEffect = tuning.distanEffect;
-    track->speedEffect = tuning.speedEffect;
+    track->ApplyTuning(tuning);
     auto* bend = cam->AddComponent<CurvedController>();
     bend->minXBend = -tuning.bendX;
     bend->maxXBend = tuning.bendX;

@@ -173,3 +173,11 @@ void MeshKit::Finish() {
     mesh_.RecomputeBounds();
     ++mesh_.version;
 }
+
+engine::MeshPtr MeshKit::Make(const std::function<void(MeshKit&)>& fill) {
+    auto m = std::make_shared<engine::Mesh>();
+    MeshKit kit(*m);
+    fill(kit);
+    kit.Finish();
+    return m;
+}

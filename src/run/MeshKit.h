@@ -3,6 +3,8 @@
 // being built, and Finish() computes the bounds once. The track's static dressing of a segment
 // ends up in a few meshes this way, one draw call each. Long pieces (ground strips, rails,
 // walls) are cut every few units along z so the world-bending stage curves them smoothly.
+#include <functional>
+
 #include "platform/core/Mesh.h"
 
 class MeshKit {
@@ -29,10 +31,21 @@ public:
 
     // Bounds and version; call once after the last shape.
     void Finish();
+    // A new mesh filled by `fill`, finished.
+    static engine::MeshPtr Make(const std::function<void(MeshKit&)>& fill);
 
 private:
     engine::Mesh& mesh_;
 };
+
+// Vertex colours as the dressing code writes them.
+namespace MeshColours {
+inline engine::vec4 C(float r, float g, float b, float a = 1.0f) { return engine::vec4(r, g, b, a); }
+// Brighter (f > 1) or darker (f < 1), alpha kept.
+inline engine::vec4 Shade(engine::vec4 c, float f) {
+    return engine::vec4(glm::clamp(engine::vec3(c) * f, engine::vec3(0.0f), engine::vec3(1.0f)), c.a);
+}
+} // namespace MeshColours
 
 // Shared unit shapes, made once per process.
 namespace MeshShapes {

@@ -21,6 +21,7 @@
 #include "run/RunLabels.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
+#include "run/characters/CharacterTable.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -190,7 +191,7 @@ bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" &
 void PageMainGame::CreateCharacters() {
     engine::World& w = world();
     int index = Modules::GetInt(Modules::codeHeroUse) - 1;
-    if (index < 0 || index >= Modules::mTotalCharacters) {
+    if (index < 0 || index >= CharacterTable::Count()) {
         LOGW("Run") << "selected character " << Modules::codeHeroUse << " is unknown; showing the first";
         index = 0;
     }
@@ -265,7 +266,7 @@ void PageMainGame::SetupCharacterStart() {
         hero->transform()->SetPosition(engine::vec3(mark.x, Modules::pointHeroTerrain, mark.z));
         for (engine::GameObject* o : hero->listObjectHide)
             if (o) o->SetActive(false);
-        float len = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
+        float len = hero->CallAniMenu(hero->clips.aniOhNoMenu, 1, false);
         timeAniStart = len > 0 ? len : 1.0f;
     } else {
         timeAniStart = 1.0f;

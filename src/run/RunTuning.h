@@ -1,19 +1,22 @@
 #pragma once
 // The run's scene values: speed, score, ramp, chain length, swipe thresholds, obstacle sizes and
 // the runner timings the passability checker assumes. Read from content/tuning.json (JSON with
-// comments; each value there says what feel it buys). A missing file, a broken file or a bad
-// value is logged and leaves the built-in value, so the game always has a complete set.
+// comments; each value there says what feel it buys) by the one tuning reader (TuningFile): a
+// missing file, a broken file or a bad value is logged with the file and line and leaves the
+// built-in value, so the game always has a complete set. The built-in values are the shipped ones.
 #include <string>
+
+class TuningFields;
 
 struct RunnerTimings {
     // Seconds a lane change holds two lanes; the real one takes less, the margin is reaction.
     float laneChange = 0.25f;
-    float jump = 0.7f;            // take-off to landing
+    float jump = 0.75f;           // take-off to landing
     float jumpClearFrom = 0.12f;  // feet above a low barrier from here ...
     float jumpClearTo = 0.55f;    // ... to here
-    float roll = 0.6f;
+    float roll = 0.75f;
     float rollClearFrom = 0.05f;  // low enough for a high barrier from here ...
-    float rollClearTo = 0.5f;     // ... to here
+    float rollClearTo = 0.6f;     // ... to here
     float drop = 0.4f;            // falling off a train's far end before the runner can act
     float halfDepth = 0.6f;       // half the runner's depth along the track, with some margin
 };
@@ -50,7 +53,9 @@ struct RunTuning {
     // Runner timings the checker assumes.
     RunnerTimings runner;
 
-    // Reads `path`; problems are logged with the file name and the built-in values stay.
+    // Every value of the file: its key ("track.numEditSpeed"), field and sane range.
+    void Fields(TuningFields& fields);
+    // Reads `path`; problems are logged with the file name and line and the built-in values stay.
     static RunTuning Load(const std::string& path);
     // The tuning of the content folder, read once per process and per folder.
     static const RunTuning& Shared(const std::string& contentDir);

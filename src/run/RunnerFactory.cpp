@@ -18,6 +18,7 @@
 #include "run/characters/CharacterBody.h"
 #include "run/characters/CharacterClips.h"
 #include "run/characters/Costume.h"
+#include "run/characters/CharacterTable.h"
 #include "state/Modules.h"
 
 using engine::vec3;
@@ -30,101 +31,6 @@ const RunnerTuning& Tuning(engine::World& world) {
 }
 
 int CurrentCostume() { return std::max(0, Modules::GetInt(Modules::codeHeroUse) - 1); }
-
-void ApplyTuning(HeroController& h, const RunnerTuning::Runner& r) {
-    h.moveLeftRight = r.moveLeftRight;
-    h.speedMoveLeftRight = r.speedMoveLeftRight;
-    h.speedMoveBack = r.speedMoveBack;
-    h.jumpNormalHeight = r.jumpNormalHeight;
-    h.speedJumpNormal = r.speedJumpNormal;
-    h.jumpPowerHeight = r.jumpPowerHeight;
-    h.speedJumpPower = r.speedJumpPower;
-    h.jumpRocketHeight = r.jumpRocketHeight;
-    h.speedJumpRocket = r.speedJumpRocket;
-    h.jumpJumperHeight = r.jumpJumperHeight;
-    h.speedJumpJumper = r.speedJumpJumper;
-    h.jumpCableHeight = r.jumpCableHeight;
-    h.speedJumpCable = r.speedJumpCable;
-    h.jumpBonusHeight = r.jumpBonusHeight;
-    h.speedJumpBonus = r.speedJumpBonus;
-    h.balloonHeight = r.balloonHeight;
-    h.speedBalloonFly = r.speedBalloonFly;
-    h.jumpResume = r.jumpResume;
-    h.numSpeedAct = r.numSpeedAct;
-    h.numSpeedAni = r.numSpeedAni;
-    h.timeFallNormal = r.timeFallNormal;
-    h.timeFallPower = r.timeFallPower;
-    h.timeFallJumper = r.timeFallJumper;
-    h.timeFallResume = r.timeFallResume;
-}
-
-void ApplyClipNames(HeroController& h) {
-    const characters::RunnerClipNames& n = characters::CharacterClips::RunnerNames();
-    h.aniRunNormal = n.aniRunNormal;
-    h.aniRunMagnet = n.aniRunMagnet;
-    h.aniRunSkis = n.aniRunSkis;
-    h.aniRunSkisMagnet = n.aniRunSkisMagnet;
-    h.aniRunRocket = n.aniRunRocket;
-    h.aniRunRocketMagnet = n.aniRunRocketMagnet;
-    h.aniRunJumper = n.aniRunJumper;
-    h.aniRunCable = n.aniRunCable;
-    h.aniRunCableMagnet = n.aniRunCableMagnet;
-    h.aniRunBonus = n.aniRunBonus;
-    h.aniLeftNormal = n.aniLeftNormal;
-    h.aniRightNormal = n.aniRightNormal;
-    h.aniLeftMagnet = n.aniLeftMagnet;
-    h.aniRightMagnet = n.aniRightMagnet;
-    h.aniLeftRocket = n.aniLeftRocket;
-    h.aniRightRocket = n.aniRightRocket;
-    h.aniLeftRocketMagnet = n.aniLeftRocketMagnet;
-    h.aniRightRocketMagnet = n.aniRightRocketMagnet;
-    h.aniLeftSkis = n.aniLeftSkis;
-    h.aniRightSkis = n.aniRightSkis;
-    h.aniLeftSkisMagnet = n.aniLeftSkisMagnet;
-    h.aniRightSkisMagnet = n.aniRightSkisMagnet;
-    h.aniLeftSkisWall = n.aniLeftSkisWall;
-    h.aniRightSkisWall = n.aniRightSkisWall;
-    h.aniLeftSkisWallMagnet = n.aniLeftSkisWallMagnet;
-    h.aniRightSkisWallMagnet = n.aniRightSkisWallMagnet;
-    h.aniFallNormal = n.aniFallNormal;
-    h.aniFallMagnet = n.aniFallMagnet;
-    h.aniFallSkis = n.aniFallSkis;
-    h.aniFallSkisMagnet = n.aniFallSkisMagnet;
-    h.aniFallRocket = n.aniFallRocket;
-    h.aniFallJumper = n.aniFallJumper;
-    h.aniFallCable = n.aniFallCable;
-    h.aniDieFront = n.aniDieFront;
-    h.aniDieBack = n.aniDieBack;
-    h.aniDieBackScene = n.aniDieBackScene;
-    h.aniDieCatch = n.aniDieCatch;
-    h.aniMoveUp = n.aniMoveUp;
-    h.aniMoveDown = n.aniMoveDown;
-    h.aniDriver = n.aniDriver;
-    h.aniOhNoMenu = n.aniOhNoMenu;
-    h.aniSideLeft = n.aniSideLeft;
-    h.aniSideRight = n.aniSideRight;
-    h.aniCallSkis = n.aniCallSkis;
-    h.aniRespawn = n.aniRespawn;
-    h.aniJumpNormal = n.aniJumpNormal;
-    h.aniJumpMagnet = n.aniJumpMagnet;
-    h.aniJumpSkis = n.aniJumpSkis;
-    h.aniJumpSkisMagnet = n.aniJumpSkisMagnet;
-    h.aniJumpPower = n.aniJumpPower;
-    h.aniJumpMagnetPower = n.aniJumpMagnetPower;
-    h.aniJumpSkisPower = n.aniJumpSkisPower;
-    h.aniJumpSkisMagnetPower = n.aniJumpSkisMagnetPower;
-    h.aniDownNormal = n.aniDownNormal;
-    h.aniDownMagnet = n.aniDownMagnet;
-    h.aniDownSkis = n.aniDownSkis;
-    h.aniDownSkisMagnet = n.aniDownSkisMagnet;
-    h.aniLeftCable = n.aniLeftCable;
-    h.aniRightCable = n.aniRightCable;
-    h.aniLeftCableMagnet = n.aniLeftCableMagnet;
-    h.aniRightCableMagnet = n.aniRightCableMagnet;
-    h.aniHappy = n.aniHappy;
-    h.aniIdles = n.aniIdles;
-    h.aniIdlesSpecial = n.aniIdlesSpecial;
-}
 
 // The character: physics parts (when live), the ray marker, the jointed body and its clips.
 // The HeroController is added last so it finds its parts when it wakes.
@@ -155,22 +61,21 @@ engine::GameObject* BuildHero(engine::World& world, const char* name, int costum
     show->transform()->SetLocalPosition(vec3(0.0f, 0.0f, 3.0f));
 
     engine::GameObject* bodyObject = world.CreateObject("Body", root->transform());
-    characters::Costume costume = characters::Costumes::Runner(costumeIndex);
+    characters::Costume costume = CharacterTable::At(costumeIndex).look;
     characters::CharacterBody* body = characters::CharacterBody::Build(*bodyObject, costume);
     auto* player = bodyObject->AddComponent<engine::AnimationPlayer>();
     player->playAutomatically = false;
     characters::CharacterClips::AddRunnerClips(*player, costume.shape);
 
     auto* hero = root->AddComponent<HeroController>();
-    ApplyTuning(*hero, t.runner);
-    ApplyClipNames(*hero);
+    hero->tuning = t.runner;
     hero->aniHero = player;
     hero->pointShowHero = show;
-    hero->mHeroCostumes.assign(static_cast<size_t>(characters::Costumes::RunnerCount()), HeroCostumes{});
-    hero->dressCostume = [body](int index) { body->Dress(characters::Costumes::Runner(index)); };
+    hero->mHeroCostumes.assign(static_cast<size_t>(CharacterTable::Count()), HeroCostumes{});
+    hero->dressCostume = [body](int index) { body->Dress(CharacterTable::At(index).look); };
     hero->mHeroNow = costumeIndex;
     hero->HeroCostume(costumeIndex, false);
-    hero->CallAniNew(hero->aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    hero->CallAniNew(hero->clips.aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     return root;
 }
 

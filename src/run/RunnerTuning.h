@@ -1,34 +1,18 @@
 #pragma once
 // The character side of the run's feel: the runner's lane, jump and roll timings, its physics
 // body, the chaser's distances and the camera's framing. Read from content/runner.json (JSON with
-// comments; each value there says what feel it buys). A missing or broken file, or a bad value,
-// is logged with the file and line and leaves the built-in value, so a complete set always exists.
+// comments; each value there says what feel it buys) by the one tuning reader (TuningFile): a
+// missing or broken file, or a bad value, is logged with the file and line and leaves the
+// built-in value, so a complete set always exists. The built-in values are the shipped ones.
 #include <string>
 
 #include "platform/core/Mathf.h"
+#include "run/HeroTuning.h"
+
+class TuningFields;
 
 struct RunnerTuning {
-    struct Runner {
-        float moveLeftRight = 5;
-        float speedMoveLeftRight = 16.7f;
-        float speedMoveBack = 8;
-        float jumpNormalHeight = 4;
-        float speedJumpNormal = 10.5f;
-        float jumpPowerHeight = 7;
-        float speedJumpPower = 13;
-        float jumpRocketHeight = 20, speedJumpRocket = 10;
-        float jumpJumperHeight = 20, speedJumpJumper = 14;
-        float jumpCableHeight = 20, speedJumpCable = 10;
-        float jumpBonusHeight = 10, speedJumpBonus = 8;
-        float balloonHeight = 100, speedBalloonFly = 10;
-        float jumpResume = 7.5f;
-        float numSpeedAct = 2;
-        float numSpeedAni = 3;
-        float timeFallNormal = 0.25f;
-        float timeFallPower = 0.3f;
-        float timeFallJumper = 2.0f;
-        float timeFallResume = 1.3f;
-    } runner;
+    HeroTuning runner;
     struct Body {
         engine::vec3 colliderSize{1.0f, 2.4f, 1.0f};  // width, standing height, depth
         float rayHeight = 1.2f;                        // the ground and ceiling rays start here
@@ -57,7 +41,9 @@ struct RunnerTuning {
         float heightMaxAllow = 15;
     } camera;
 
-    // Reads `path`; problems are logged with the file name (and line) and built-in values stay.
+    // Every value of the file: its key ("runner.jumpNormalHeight"), field and sane range.
+    void Fields(TuningFields& fields);
+    // Reads `path`; problems are logged with the file name and line and built-in values stay.
     static RunnerTuning Load(const std::string& path);
     // content/runner.json of the content folder, read once per process and per folder.
     static const RunnerTuning& Shared(const std::string& contentDir);

@@ -40,7 +40,8 @@ constexpr ItemName kItemNames[] = {
 // Reads one statement: a verb, then "key value" pairs and bare flags.
 class Statement {
 public:
-    Statement(std::vector<std::string> tokens, std::string where) : tokens_(std::move(tokens)), where_(std::move(where)) {}
+    Statement(std::vector<std::string> tokens, std::string where)
+        : tokens_(std::move(tokens)), where_(std::move(where)), used_(tokens_.size(), false) {}
 
     const std::string& verb() const { return tokens_[0]; }
     // Positional words right after the verb (up to the first known key).
@@ -56,8 +57,7 @@ public:
             if (required) Fail(std::string("'") + verb() + "' needs '" + std::string(key) + " <value>'");
             return std::nullopt;
         }
-        used_.push_back(i);
-        used_.push_back(i + 1);
+        used_[i] = used_[i + 1] = true;
         return tokens_[i + 1];
     }
     std::optional<float> Number(std::string_view key, bool required, float lo, float hi) {
@@ -97,16 +97,16 @@ public:
     bool Flag(std::string_view word) {
         size_t i = IndexOf(word);
         if (i == npos) return false;
-        used_.push_back(i);
+        used_[i] = true;
         return true;
     }
     void UsePositional(size_t count) {
-        for (size_t i = 1; i <= count && i < tokens_.size(); ++i) used_.push_back(i);
+        for (size_t i = 1; i <= count && i < tokens_.size(); ++i) used_[i] = true;
     }
     // Every token must have been read; anything left is a typo worth reporting.
     void CheckAllUsed() {
         for (size_t i = 1; i < tokens_.size(); ++i)
-            if (std::find(used_.begin(), used_.end(), i) == used_.end()) {
+            if (!used_[i]) {
                 Fail("unexpected '" + tokens_[i] + "' in '" + verb() + "'");
                 return;
             }
@@ -120,12 +120,13 @@ private:
     static constexpr size_t npos = static_cast<size_t>(-1);
     size_t IndexOf(std::string_view key) const {
         for (size_t i = 1; i < tokens_.size(); ++i)
-            if (tokens_[i] == key && std::find(used_.begin(), used_.end(), i) == used_.end()) return i;
+            if (!used_[i] && tokens_[i] == key) return i;
         return npos;
     }
     std::vector<std::string> tokens_;
     std::string where_;
-    std::vector<size_t> used_;
+    // One flag per token, so checking what was read stays linear in a long 'alt' line.
+    std::vector<bool> used_;
     std::string error_;
 };
 
@@ -186,6 +187,181 @@ std::string CheckWhole(const SegmentDesign& d) {
     return {};
 }
 
+// What a design reads into as its statements go by.
+struct DesignParse {
+    SegmentDesign& d;
+    int line = 0;
+    bool haveLength = false;
+};
+
+void ParseCode(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    std::string c = st.Word(0);
+    if (!IsCode(c)) st.Fail("code '" + c + "' is not a capital letter followed by digits");
+    else if (!p.d.code.empty()) st.Fail("second 'code' line");
+    else p.d.code = c;
+}
+
+void ParseLength(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    float f = 0;
+    std::string w = st.Word(0);
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), f);
+    if (ec != std::errc() || end != w.data() + w.size() || f < 20 || f > 300) {
+        st.Fail("length must be a number from 20 to 300");
+        return;
+    }
+    p.d.length = f;
+    p.haveLength = true;
+}
+
+// "menu" and "twoside": yes or no.
+void ParseSwitch(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    auto v = YesNo(st.Word(0));
+    if (!v) st.Fail("'" + st.verb() + "' takes yes or no");
+    else if (st.verb() == "menu") p.d.supportMenu = *v;
+    else p.d.twoSide = *v;
+}
+
+void ParseAlt(Statement& st, DesignParse& p) {
+    auto chance = st.Integer("chance", true, 0, 100);
+    std::vector<std::string>& alts = p.d.alternatives;
+    for (size_t i = 1; i < st.size(); ++i) {
+        const std::string& w = st.tokens()[i];
+        if (w == "chance") break;
+        if (!IsCode(w)) {
+            st.Fail("alternative '" + w + "' is not a segment code");
+            break;
+        }
+        alts.push_back(w);
+    }
+    st.UsePositional(alts.size());
+    if (alts.empty()) st.Fail("'alt' names no alternative");
+    if (chance) p.d.percentRan = *chance;
+}
+
+void ParseMusic(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    MusicZoneEntry m;
+    m.line = p.line;
+    m.theme = ThemeFromName(st.Word(0));
+    if (m.theme < 0) st.Fail("unknown theme '" + st.Word(0) + "'");
+    if (auto z = st.Number("z", true, 0, 300)) m.z = *z;
+    p.d.music.push_back(m);
+}
+
+// "low", "high", "train", "moving" and "ramp".
+void ParseObstacle(Statement& st, DesignParse& p) {
+    ObstacleEntry o;
+    o.line = p.line;
+    const std::string& verb = st.verb();
+    o.kind = verb == "low"      ? ObstacleKind::LowBarrier
+           : verb == "high"     ? ObstacleKind::HighBarrier
+           : verb == "train"    ? ObstacleKind::Train
+           : verb == "moving"   ? ObstacleKind::MovingTrain
+                                : ObstacleKind::Ramp;
+    bool barrier = o.kind == ObstacleKind::LowBarrier || o.kind == ObstacleKind::HighBarrier;
+    if (auto l = st.Lane()) o.lane = *l;
+    if (auto z = st.Number("z", true, 0, 300)) o.z = *z;
+    if (auto len = st.Number("length", !barrier, barrier ? 0.5f : 6.0f, barrier ? 4.0f : 120.0f)) o.length = *len;
+    else if (barrier) o.length = 1.0f;
+    if (o.kind == ObstacleKind::MovingTrain) {
+        if (auto s = st.Number("speed", true, 0.05f, 1.0f)) o.speed = *s;
+    }
+    if (auto c = st.Integer("chance", false, 0, 100)) o.chance = *c;
+    if (auto e = st.Value("else", false)) {
+        if (!barrier) st.Fail("only barriers take 'else'");
+        else if (*e == "coins") o.instead = InsteadKind::Coins;
+        else if (*e == "low") o.instead = InsteadKind::LowBarrier;
+        else if (*e == "high") o.instead = InsteadKind::HighBarrier;
+        else if (*e == "none") o.instead = InsteadKind::None;
+        else st.Fail("'else' takes coins, low, high or none");
+        if (o.chance == 100) st.Fail("'else' without a chance below 100 never shows");
+    } else if (o.chance < 100 && !barrier) {
+        st.Fail("only barriers may have a chance to be left out");
+    }
+    p.d.obstacles.push_back(o);
+}
+
+void ParseCoins(Statement& st, DesignParse& p) {
+    CoinRowEntry c;
+    c.line = p.line;
+    if (auto l = st.Lane()) c.lane = *l;
+    if (auto z = st.Number("z", true, 0, 300)) c.z = *z;
+    if (auto n = st.Integer("count", true, 1, 60)) c.count = *n;
+    if (auto s = st.Number("step", false, 1.0f, 20.0f)) c.step = *s;
+    if (st.Flag("arc")) c.height = CoinHeight::Arc;
+    else if (st.Flag("roof")) c.height = CoinHeight::Roof;
+    else if (st.Flag("air")) c.height = CoinHeight::Air;
+    else st.Flag("ground");
+    p.d.coins.push_back(c);
+}
+
+void ParsePickup(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    PickupEntry e;
+    e.line = p.line;
+    std::string kind = st.Word(0);
+    auto it = std::find_if(std::begin(kItemNames), std::end(kItemNames), [&](const ItemName& n) { return kind == n.name; });
+    if (it == std::end(kItemNames)) st.Fail("unknown pickup '" + kind + "'");
+    else e.typeItem = static_cast<int>(it->item);
+    if (auto l = st.Lane()) e.lane = *l;
+    if (auto z = st.Number("z", true, 0, 300)) e.z = *z;
+    if (auto c = st.Integer("chance", false, 0, 100)) e.chance = *c;
+    e.air = st.Flag("air");
+    p.d.pickups.push_back(e);
+}
+
+void ParseDeco(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    DecoEntry x;
+    x.line = p.line;
+    std::string kind = st.Word(0);
+    if (kind == "arch") x.kind = DecoKind::Arch;
+    else if (kind == "tunnel") x.kind = DecoKind::Tunnel;
+    else if (kind == "platform") x.kind = DecoKind::Platform;
+    else if (kind == "water") x.kind = DecoKind::Water;
+    else if (kind == "plaza") x.kind = DecoKind::Plaza;
+    else st.Fail("unknown decoration '" + kind + "'");
+    if (auto s = st.Value("side", false)) {
+        if (*s == "left") x.side = -1;
+        else if (*s == "right") x.side = 1;
+        else if (*s == "both") x.side = 0;
+        else st.Fail("'side' takes left, right or both");
+    }
+    if (auto z = st.Number("z", true, 0, 300)) x.z = *z;
+    bool needsLength = x.kind != DecoKind::Arch;
+    if (auto len = st.Number("length", needsLength, 1, 300)) x.length = *len;
+    p.d.decorations.push_back(x);
+}
+
+void ParseCollider(Statement& st, DesignParse& p) {
+    ColliderEntry c;
+    c.line = p.line;
+    if (auto v = st.Number("x", true, -20, 20)) c.x = *v;
+    if (auto v = st.Number("y", true, -10, 30)) c.y = *v;
+    if (auto v = st.Number("z", true, 0, 300)) c.z = *v;
+    if (auto v = st.Number("sx", true, 0.1f, 40)) c.sx = *v;
+    if (auto v = st.Number("sy", true, 0.1f, 40)) c.sy = *v;
+    if (auto v = st.Number("sz", true, 0.1f, 300)) c.sz = *v;
+    if (st.Flag("barrier")) c.terrain = false;
+    else st.Flag("terrain");
+    p.d.colliders.push_back(c);
+}
+
+// Every statement a design may hold, by its first word (content/segments/README.md).
+struct StatementKind {
+    std::string_view verb;
+    void (*parse)(Statement&, DesignParse&);
+};
+constexpr StatementKind kStatements[] = {
+    {"code", ParseCode},         {"length", ParseLength},     {"menu", ParseSwitch},      {"twoside", ParseSwitch},
+    {"alt", ParseAlt},           {"music", ParseMusic},       {"low", ParseObstacle},     {"high", ParseObstacle},
+    {"train", ParseObstacle},    {"moving", ParseObstacle},   {"ramp", ParseObstacle},    {"coins", ParseCoins},
+    {"pickup", ParsePickup},     {"deco", ParseDeco},         {"collider", ParseCollider},
+};
+
 std::string ReadFile(const fs::path& p, bool* ok) {
     std::ifstream in(p, std::ios::binary);
     if (!in) {
@@ -228,8 +404,7 @@ int ThemeFromName(std::string_view name) {
 std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, const std::string& fileName, std::string* error) {
     SegmentDesign d;
     d.file = fileName;
-    bool haveLength = false;
-    int lineNo = 0;
+    DesignParse parse{d};
     std::string err;
     size_t pos = 0;
     while (pos <= text.size() && err.empty()) {
@@ -237,153 +412,22 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
         if (end == std::string_view::npos) end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
-        ++lineNo;
+        ++parse.line;
         std::vector<std::string> tokens = Tokenize(raw);
         if (tokens.empty()) {
             if (end == text.size()) break;
             continue;
         }
-        Statement st(std::move(tokens), fileName + ":" + std::to_string(lineNo));
-        const std::string& verb = st.verb();
-        if (verb == "code") {
-            st.UsePositional(1);
-            std::string c = st.Word(0);
-            if (!IsCode(c)) st.Fail("code '" + c + "' is not a capital letter followed by digits");
-            else if (!d.code.empty()) st.Fail("second 'code' line");
-            else d.code = c;
-        } else if (verb == "length") {
-            st.UsePositional(1);
-            float f = 0;
-            std::string w = st.Word(0);
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), f);
-            if (ec != std::errc() || p != w.data() + w.size() || f < 20 || f > 300) st.Fail("length must be a number from 20 to 300");
-            else {
-                d.length = f;
-                haveLength = true;
-            }
-        } else if (verb == "menu" || verb == "twoside") {
-            st.UsePositional(1);
-            auto v = YesNo(st.Word(0));
-            if (!v) st.Fail("'" + verb + "' takes yes or no");
-            else if (verb == "menu") d.supportMenu = *v;
-            else d.twoSide = *v;
-        } else if (verb == "alt") {
-            auto chance = st.Integer("chance", true, 0, 100);
-            for (size_t i = 1; i < st.size(); ++i) {
-                const std::string& w = st.tokens()[i];
-                if (w == "chance") break;
-                if (!IsCode(w)) {
-                    st.Fail("alternative '" + w + "' is not a segment code");
-                    break;
-                }
-                d.alternatives.push_back(w);
-            }
-            st.UsePositional(d.alternatives.size());
-            if (d.alternatives.empty()) st.Fail("'alt' names no alternative");
-            if (chance) d.percentRan = *chance;
-        } else if (verb == "music") {
-            st.UsePositional(1);
-            MusicZoneEntry m;
-            m.line = lineNo;
-            m.theme = ThemeFromName(st.Word(0));
-            if (m.theme < 0) st.Fail("unknown theme '" + st.Word(0) + "'");
-            if (auto z = st.Number("z", true, 0, 300)) m.z = *z;
-            d.music.push_back(m);
-        } else if (verb == "low" || verb == "high" || verb == "train" || verb == "moving" || verb == "ramp") {
-            ObstacleEntry o;
-            o.line = lineNo;
-            o.kind = verb == "low" ? ObstacleKind::LowBarrier
-                   : verb == "high" ? ObstacleKind::HighBarrier
-                   : verb == "train" ? ObstacleKind::Train
-                   : verb == "moving" ? ObstacleKind::MovingTrain
-                                      : ObstacleKind::Ramp;
-            bool barrier = o.kind == ObstacleKind::LowBarrier || o.kind == ObstacleKind::HighBarrier;
-            if (auto l = st.Lane()) o.lane = *l;
-            if (auto z = st.Number("z", true, 0, 300)) o.z = *z;
-            if (auto len = st.Number("length", !barrier, barrier ? 0.5f : 6.0f, barrier ? 4.0f : 120.0f)) o.length = *len;
-            else if (barrier) o.length = 1.0f;
-            if (o.kind == ObstacleKind::MovingTrain) {
-                if (auto s = st.Number("speed", true, 0.05f, 1.0f)) o.speed = *s;
-            }
-            if (auto c = st.Integer("chance", false, 0, 100)) o.chance = *c;
-            if (auto e = st.Value("else", false)) {
-                if (!barrier) st.Fail("only barriers take 'else'");
-                else if (*e == "coins") o.instead = InsteadKind::Coins;
-                else if (*e == "low") o.instead = InsteadKind::LowBarrier;
-                else if (*e == "high") o.instead = InsteadKind::HighBarrier;
-                else if (*e == "none") o.instead = InsteadKind::None;
-                else st.Fail("'else' takes coins, low, high or none");
-                if (o.chance == 100) st.Fail("'else' without a chance below 100 never shows");
-            } else if (o.chance < 100 && !barrier) {
-                st.Fail("only barriers may have a chance to be left out");
-            }
-            d.obstacles.push_back(o);
-        } else if (verb == "coins") {
-            CoinRowEntry c;
-            c.line = lineNo;
-            if (auto l = st.Lane()) c.lane = *l;
-            if (auto z = st.Number("z", true, 0, 300)) c.z = *z;
-            if (auto n = st.Integer("count", true, 1, 60)) c.count = *n;
-            if (auto s = st.Number("step", false, 1.0f, 20.0f)) c.step = *s;
-            if (st.Flag("arc")) c.height = CoinHeight::Arc;
-            else if (st.Flag("roof")) c.height = CoinHeight::Roof;
-            else if (st.Flag("air")) c.height = CoinHeight::Air;
-            else st.Flag("ground");
-            d.coins.push_back(c);
-        } else if (verb == "pickup") {
-            st.UsePositional(1);
-            PickupEntry p;
-            p.line = lineNo;
-            std::string kind = st.Word(0);
-            auto it = std::find_if(std::begin(kItemNames), std::end(kItemNames), [&](const ItemName& n) { return kind == n.name; });
-            if (it == std::end(kItemNames)) st.Fail("unknown pickup '" + kind + "'");
-            else p.typeItem = static_cast<int>(it->item);
-            if (auto l = st.Lane()) p.lane = *l;
-            if (auto z = st.Number("z", true, 0, 300)) p.z = *z;
-            if (auto c = st.Integer("chance", false, 0, 100)) p.chance = *c;
-            p.air = st.Flag("air");
-            d.pickups.push_back(p);
-        } else if (verb == "deco") {
-            st.UsePositional(1);
-            DecoEntry x;
-            x.line = lineNo;
-            std::string kind = st.Word(0);
-            if (kind == "arch") x.kind = DecoKind::Arch;
-            else if (kind == "tunnel") x.kind = DecoKind::Tunnel;
-            else if (kind == "platform") x.kind = DecoKind::Platform;
-            else if (kind == "water") x.kind = DecoKind::Water;
-            else if (kind == "plaza") x.kind = DecoKind::Plaza;
-            else st.Fail("unknown decoration '" + kind + "'");
-            if (auto s = st.Value("side", false)) {
-                if (*s == "left") x.side = -1;
-                else if (*s == "right") x.side = 1;
-                else if (*s == "both") x.side = 0;
-                else st.Fail("'side' takes left, right or both");
-            }
-            if (auto z = st.Number("z", true, 0, 300)) x.z = *z;
-            bool needsLength = x.kind != DecoKind::Arch;
-            if (auto len = st.Number("length", needsLength, 1, 300)) x.length = *len;
-            d.decorations.push_back(x);
-        } else if (verb == "collider") {
-            ColliderEntry c;
-            c.line = lineNo;
-            if (auto v = st.Number("x", true, -20, 20)) c.x = *v;
-            if (auto v = st.Number("y", true, -10, 30)) c.y = *v;
-            if (auto v = st.Number("z", true, 0, 300)) c.z = *v;
-            if (auto v = st.Number("sx", true, 0.1f, 40)) c.sx = *v;
-            if (auto v = st.Number("sy", true, 0.1f, 40)) c.sy = *v;
-            if (auto v = st.Number("sz", true, 0.1f, 300)) c.sz = *v;
-            if (st.Flag("barrier")) c.terrain = false;
-            else st.Flag("terrain");
-            d.colliders.push_back(c);
-        } else {
-            st.Fail("unknown statement '" + verb + "'");
-        }
+        Statement st(std::move(tokens), fileName + ":" + std::to_string(parse.line));
+        auto kind = std::find_if(std::begin(kStatements), std::end(kStatements),
+                                 [&](const StatementKind& k) { return k.verb == st.verb(); });
+        if (kind == std::end(kStatements)) st.Fail("unknown statement '" + st.verb() + "'");
+        else kind->parse(st, parse);
         if (st.error().empty()) st.CheckAllUsed();
         err = st.error();
     }
     if (err.empty() && d.code.empty()) err = fileName + ":1: no 'code' line";
-    if (err.empty() && !haveLength) err = fileName + ":1: no 'length' line";
+    if (err.empty() && !parse.haveLength) err = fileName + ":1: no 'length' line";
     if (err.empty()) err = CheckWhole(d);
     if (!err.empty()) {
         if (error) *error = err;

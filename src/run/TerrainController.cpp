@@ -31,6 +31,18 @@ void TerrainController::OnDestroy() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
+void TerrainController::ApplyTuning(const RunTuning& tuning) {
+    maxShowTerrainFront = originMaxShowFront = tuning.maxShowTerrainFront;
+    maxShowTerrainBack = originMaxShowBack = tuning.maxShowTerrainBack;
+    numEditSpeed = tuning.numEditSpeed;
+    pointBySpeed = tuning.pointBySpeed;
+    timeChangeSpeed = tuning.timeChangeSpeed;
+    stepSpeedMove = tuning.stepSpeedMove;
+    destanShowMore = tuning.destanShowMore;
+    distanEffect = tuning.distanEffect;
+    speedEffect = tuning.speedEffect;
+}
+
 void TerrainController::Start() {
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;
@@ -61,7 +73,7 @@ int TerrainController::SceneTheme(int scene) const {
 }
 
 void TerrainController::ApplySceneLook() {
-    const ThemeLook& look = ThemeLook::Get(SceneTheme(indexScenesNow));
+    const ThemeLook& look = ThemeLook::Get(world().services().contentDir, SceneTheme(indexScenesNow));
     engine::RenderSettings::fog.color = engine::vec3(look.palette.fog);
     for (engine::Camera* cam : engine::Camera::All()) cam->clearColor = look.palette.sky;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Mathf.h"
+#include "run/RunTuning.h"
 
 namespace engine {
 class GameObject;
@@ -24,34 +25,42 @@ public:
     int indexScenesNow = 0;
     std::vector<int> listIndexScenesNormal;
     std::vector<int> listIndexScenesBonus;
-    int maxShowTerrainFront = 4;
-    int maxShowTerrainBack = 4;
-    int originMaxShowFront = 4;
-    int originMaxShowBack = 4;
+    // Tuning (content/tuning.json, "track"; see ApplyTuning).
+    int maxShowTerrainFront;
+    int maxShowTerrainBack;
+    int originMaxShowFront;
+    int originMaxShowBack;
     int runFront = 1;
     std::vector<TerrainInformation*> listShowTerrain;
     int runCodeTerrain = 0;
     float pointCodeTerrain = 0;
     std::string listCodeTerrain;
-    float numEditSpeed = 0.75f;
-    float pointBySpeed = 1.0f;
-    float timeChangeSpeed = 3.0f;
-    float stepSpeedMove = 0.001f;
-    float destanShowMore = 15;
+    float numEditSpeed;
+    float pointBySpeed;
+    float timeChangeSpeed;
+    float stepSpeedMove;
+    float destanShowMore;
     engine::GameObject* effectAvatar = nullptr;
     engine::GameObject* containEffectAvatar = nullptr;
     CreatePoolTerrains* poolTerrains = nullptr;
     float oldSpeedGame = 1.0f;
     int oldIndexScenesNow = -1;
     float pointFirst = 0;
-    float distanEffect = 3.0f;
-    float speedEffect = 0.25f;
+    float distanEffect;
+    float speedEffect;
     float oldTimeEffect = 0;
 
     // Segments laid since the controller was created (for run summaries).
     long segmentsLaid = 0;
     // Makes the score-target effect's copy under containEffectAvatar; without it the effect is skipped.
     std::function<engine::GameObject*(engine::GameObject* parent)> makeEffectAvatar;
+
+    // Starts with the built-in track tuning (RunTuning's defaults, the shipped values).
+    TerrainController() { ApplyTuning(RunTuning{}); }
+    // Takes the track values of the run tuning: chain length ahead and behind (also as the
+    // values a scene switch returns to), speed and score per unit, the speed ramp, the recycle
+    // distance and the slide back after a crash.
+    void ApplyTuning(const RunTuning& tuning);
 
     // Rebuilds the chain at the saved resume point and starts the speed ramp.
     void ResetTerrain();

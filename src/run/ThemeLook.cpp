@@ -9,21 +9,22 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Paths.h"
 #include "run/MeshKit.h"
-#include "state/TypeItems.h"
+#include "run/SegmentLibrary.h"
+#include "run/TuningFile.h"
 
 using engine::MeshPtr;
 using engine::vec3;
 using engine::vec4;
+using MeshColours::C;
+using MeshColours::Shade;
 
 namespace {
 
 constexpr float kLane = 5.0f;
 constexpr float kWallX = 7.9f;     // inner face of the side walls' look
 constexpr float kGroundFar = 70.0f;
-
-vec4 C(float r, float g, float b, float a = 1.0f) { return vec4(r, g, b, a); }
-vec4 Shade(vec4 c, float f) { return vec4(glm::clamp(vec3(c) * f, vec3(0.0f), vec3(1.0f)), c.a); }
 
 class Rng {
 public:
@@ -36,183 +37,78 @@ private:
     std::mt19937 e_;
 };
 
-ThemeLook MakeLook(int theme) {
-    ThemeLook l;
-    l.theme = theme;
-    ThemePalette& p = l.palette;
-    // Common track colours, overridden per theme below.
-    p.bed = C(0.46f, 0.42f, 0.39f);
-    p.sleeper = C(0.42f, 0.3f, 0.22f);
-    p.rail = C(0.78f, 0.78f, 0.82f);
-    p.wall = C(0.86f, 0.84f, 0.8f);
-    p.trunk = C(0.5f, 0.36f, 0.24f);
-    p.water = C(0.2f, 0.55f, 0.78f, 0.82f);
-    p.train[0] = C(0.85f, 0.25f, 0.2f);
-    p.train[1] = C(0.2f, 0.45f, 0.8f);
-    p.train[2] = C(0.95f, 0.75f, 0.2f);
-    switch (theme) {
-    case 0:  // BeachExhibition: a seaside fair with pavilions and flags
-        l.style = PropStyle::Exhibition;
-        p.sky = C(0.52f, 0.76f, 0.96f);
-        p.fog = C(0.8f, 0.88f, 0.96f);
-        p.ground = C(0.87f, 0.81f, 0.7f);
-        p.groundAlt = C(0.8f, 0.74f, 0.64f);
-        p.building[0] = C(0.98f, 0.96f, 0.9f);
-        p.building[1] = C(0.92f, 0.86f, 0.95f);
-        p.building[2] = C(0.85f, 0.93f, 0.98f);
-        p.building[3] = C(0.98f, 0.9f, 0.8f);
-        p.roof[0] = C(0.95f, 0.4f, 0.35f);
-        p.roof[1] = C(0.25f, 0.6f, 0.9f);
-        p.foliage = C(0.28f, 0.66f, 0.32f);
-        p.accent[0] = C(0.95f, 0.33f, 0.3f);
-        p.accent[1] = C(0.2f, 0.6f, 0.92f);
-        p.accent[2] = C(1.0f, 0.82f, 0.2f);
-        p.accent[3] = C(0.3f, 0.78f, 0.45f);
-        break;
-    case 1:  // WaterOnRoad: canals beside the line, tall narrow houses across the water
-        l.style = PropStyle::Canal;
-        p.sky = C(0.6f, 0.74f, 0.86f);
-        p.fog = C(0.74f, 0.81f, 0.87f);
-        p.ground = C(0.6f, 0.58f, 0.56f);
-        p.groundAlt = C(0.52f, 0.5f, 0.49f);
-        p.wall = C(0.7f, 0.66f, 0.6f);
-        p.building[0] = C(0.9f, 0.72f, 0.58f);
-        p.building[1] = C(0.78f, 0.55f, 0.5f);
-        p.building[2] = C(0.95f, 0.9f, 0.72f);
-        p.building[3] = C(0.68f, 0.74f, 0.8f);
-        p.roof[0] = C(0.45f, 0.28f, 0.22f);
-        p.roof[1] = C(0.3f, 0.32f, 0.36f);
-        p.foliage = C(0.3f, 0.55f, 0.3f);
-        p.accent[0] = C(0.85f, 0.2f, 0.25f);
-        p.accent[1] = C(0.95f, 0.95f, 0.95f);
-        p.accent[2] = C(0.2f, 0.35f, 0.6f);
-        p.accent[3] = C(0.95f, 0.7f, 0.2f);
-        p.water = C(0.16f, 0.45f, 0.62f, 0.85f);
-        p.train[0] = C(0.2f, 0.5f, 0.45f);
-        p.train[1] = C(0.8f, 0.3f, 0.25f);
-        p.train[2] = C(0.88f, 0.86f, 0.8f);
-        break;
-    case 2:  // Beach: sand, palms, umbrellas and the sea on the right
-        l.style = PropStyle::Beach;
-        p.sky = C(0.42f, 0.74f, 1.0f);
-        p.fog = C(0.84f, 0.93f, 1.0f);
-        p.ground = C(0.96f, 0.88f, 0.66f);
-        p.groundAlt = C(0.92f, 0.83f, 0.6f);
-        p.bed = C(0.62f, 0.56f, 0.48f);
-        p.wall = C(0.95f, 0.95f, 0.92f);
-        p.building[0] = C(0.98f, 0.98f, 0.96f);
-        p.building[1] = C(0.5f, 0.78f, 0.9f);
-        p.building[2] = C(0.98f, 0.7f, 0.6f);
-        p.building[3] = C(0.95f, 0.9f, 0.5f);
-        p.roof[0] = C(0.85f, 0.55f, 0.3f);
-        p.roof[1] = C(0.2f, 0.5f, 0.75f);
-        p.foliage = C(0.22f, 0.64f, 0.3f);
-        p.accent[0] = C(1.0f, 0.38f, 0.38f);
-        p.accent[1] = C(1.0f, 1.0f, 1.0f);
-        p.accent[2] = C(0.28f, 0.58f, 1.0f);
-        p.accent[3] = C(1.0f, 0.84f, 0.2f);
-        p.water = C(0.12f, 0.6f, 0.8f, 0.85f);
-        break;
-    case 3:  // Village: meadows, cottages, round trees and wooden fences
-        l.style = PropStyle::Village;
-        p.sky = C(0.58f, 0.8f, 0.96f);
-        p.fog = C(0.82f, 0.9f, 0.92f);
-        p.ground = C(0.45f, 0.7f, 0.35f);
-        p.groundAlt = C(0.4f, 0.63f, 0.31f);
-        p.wall = C(0.62f, 0.47f, 0.32f);
-        p.building[0] = C(0.96f, 0.93f, 0.84f);
-        p.building[1] = C(0.93f, 0.86f, 0.72f);
-        p.building[2] = C(0.85f, 0.8f, 0.74f);
-        p.building[3] = C(0.98f, 0.96f, 0.92f);
-        p.roof[0] = C(0.72f, 0.3f, 0.24f);
-        p.roof[1] = C(0.48f, 0.3f, 0.2f);
-        p.foliage = C(0.3f, 0.56f, 0.24f);
-        p.accent[0] = C(0.9f, 0.3f, 0.3f);
-        p.accent[1] = C(0.95f, 0.85f, 0.3f);
-        p.accent[2] = C(0.6f, 0.45f, 0.3f);
-        p.accent[3] = C(0.85f, 0.55f, 0.85f);
-        p.train[0] = C(0.25f, 0.5f, 0.3f);
-        p.train[1] = C(0.75f, 0.3f, 0.22f);
-        p.train[2] = C(0.3f, 0.4f, 0.7f);
-        break;
-    case 4:  // City: towers with window rows, street lamps, station platforms
-        l.style = PropStyle::City;
-        p.sky = C(0.68f, 0.77f, 0.88f);
-        p.fog = C(0.74f, 0.77f, 0.82f);
-        p.ground = C(0.38f, 0.39f, 0.41f);
-        p.groundAlt = C(0.55f, 0.55f, 0.56f);
-        p.bed = C(0.36f, 0.34f, 0.33f);
-        p.wall = C(0.7f, 0.7f, 0.72f);
-        p.building[0] = C(0.55f, 0.6f, 0.68f);
-        p.building[1] = C(0.74f, 0.7f, 0.62f);
-        p.building[2] = C(0.45f, 0.5f, 0.56f);
-        p.building[3] = C(0.82f, 0.8f, 0.77f);
-        p.roof[0] = C(0.3f, 0.32f, 0.35f);
-        p.roof[1] = C(0.5f, 0.5f, 0.52f);
-        p.foliage = C(0.3f, 0.52f, 0.3f);
-        p.accent[0] = C(0.95f, 0.75f, 0.2f);
-        p.accent[1] = C(0.62f, 0.82f, 0.98f);
-        p.accent[2] = C(0.9f, 0.3f, 0.25f);
-        p.accent[3] = C(0.25f, 0.7f, 0.55f);
-        break;
-    case 5:  // Snow: pines, cabins, drifts
-        l.style = PropStyle::Snow;
-        p.sky = C(0.74f, 0.84f, 0.95f);
-        p.fog = C(0.9f, 0.93f, 0.97f);
-        p.ground = C(0.95f, 0.96f, 0.98f);
-        p.groundAlt = C(0.88f, 0.91f, 0.96f);
-        p.bed = C(0.55f, 0.55f, 0.6f);
-        p.sleeper = C(0.35f, 0.27f, 0.22f);
-        p.wall = C(0.82f, 0.85f, 0.9f);
-        p.building[0] = C(0.55f, 0.35f, 0.24f);
-        p.building[1] = C(0.62f, 0.42f, 0.28f);
-        p.building[2] = C(0.48f, 0.32f, 0.22f);
-        p.building[3] = C(0.7f, 0.5f, 0.35f);
-        p.roof[0] = C(0.97f, 0.98f, 1.0f);
-        p.roof[1] = C(0.9f, 0.93f, 0.98f);
-        p.foliage = C(0.14f, 0.38f, 0.3f);
-        p.accent[0] = C(0.85f, 0.2f, 0.25f);
-        p.accent[1] = C(0.3f, 0.55f, 0.85f);
-        p.accent[2] = C(0.98f, 0.8f, 0.3f);
-        p.accent[3] = C(0.6f, 0.8f, 0.95f);
-        p.water = C(0.6f, 0.8f, 0.92f, 0.85f);
-        p.train[0] = C(0.8f, 0.2f, 0.22f);
-        p.train[1] = C(0.2f, 0.35f, 0.6f);
-        p.train[2] = C(0.3f, 0.55f, 0.45f);
-        break;
-    default:  // the bonus road: a golden causeway above the clouds
-        l.style = PropStyle::Bonus;
-        l.theme = -1;
-        p.sky = C(0.98f, 0.78f, 0.55f);
-        p.fog = C(1.0f, 0.88f, 0.72f);
-        p.ground = C(1.0f, 0.97f, 0.95f);
-        p.groundAlt = C(0.98f, 0.92f, 0.88f);
-        p.bed = C(0.95f, 0.72f, 0.3f);
-        p.sleeper = C(0.85f, 0.55f, 0.2f);
-        p.rail = C(1.0f, 0.9f, 0.5f);
-        p.wall = C(1.0f, 0.85f, 0.45f);
-        for (auto& b : p.building) b = C(1, 1, 1);
-        p.roof[0] = p.roof[1] = C(1, 1, 1);
-        p.foliage = C(1, 1, 1);
-        for (auto& a : p.accent) a = C(1.0f, 0.8f, 0.3f);
-        break;
-    }
-    return l;
-}
+// Which props each theme builds, by theme and then the bonus road: code, not palette.
+constexpr PropStyle kStyles[7] = {PropStyle::Exhibition, PropStyle::Canal, PropStyle::Beach, PropStyle::Village,
+                                  PropStyle::City,       PropStyle::Snow,  PropStyle::Bonus};
+constexpr const char* kBonusName = "BonusRoad";
 
-MeshPtr Build(const std::function<void(MeshKit&)>& fill) {
-    auto m = std::make_shared<engine::Mesh>();
-    MeshKit kit(*m);
-    fill(kit);
-    kit.Finish();
-    return m;
+// Every colour slot of a palette and its name in the file; lists give their length.
+struct Slot {
+    const char* name;
+    vec4 ThemePalette::*single;
+    vec4* (*list)(ThemePalette&);
+    size_t count;
+};
+const Slot kSlots[] = {
+    {"sky", &ThemePalette::sky, nullptr, 0},
+    {"fog", &ThemePalette::fog, nullptr, 0},
+    {"ground", &ThemePalette::ground, nullptr, 0},
+    {"groundAlt", &ThemePalette::groundAlt, nullptr, 0},
+    {"bed", &ThemePalette::bed, nullptr, 0},
+    {"sleeper", &ThemePalette::sleeper, nullptr, 0},
+    {"rail", &ThemePalette::rail, nullptr, 0},
+    {"wall", &ThemePalette::wall, nullptr, 0},
+    {"building", nullptr, [](ThemePalette& p) { return p.building; }, 4},
+    {"roof", nullptr, [](ThemePalette& p) { return p.roof; }, 2},
+    {"foliage", &ThemePalette::foliage, nullptr, 0},
+    {"trunk", &ThemePalette::trunk, nullptr, 0},
+    {"accent", nullptr, [](ThemePalette& p) { return p.accent; }, 4},
+    {"water", &ThemePalette::water, nullptr, 0},
+    {"train", nullptr, [](ThemePalette& p) { return p.train; }, 3},
+};
+
+void ReadPalette(TuningFile& file, const std::string& block, ThemePalette& p) {
+    for (const Slot& s : kSlots) {
+        std::string key = block + "." + s.name;
+        if (s.single) file.Colour(key, p.*s.single);
+        else file.Colours(key, s.list(p), s.count);
+    }
 }
 
 } // namespace
 
-const ThemeLook& ThemeLook::Get(int theme) {
-    static const ThemeLook looks[7] = {MakeLook(0), MakeLook(1), MakeLook(2), MakeLook(3), MakeLook(4), MakeLook(5), MakeLook(-1)};
-    return theme >= 0 && theme < 6 ? looks[theme] : looks[6];
+std::array<ThemeLook, 7> ThemeLook::Load(const std::string& path) {
+    std::array<ThemeLook, 7> looks;
+    TuningFile file(path);
+    for (int i = 0; i < 7; ++i) {
+        ThemeLook& l = looks[static_cast<size_t>(i)];
+        l.theme = i < 6 ? i : -1;
+        l.style = kStyles[i];
+        std::string name = i < 6 ? ThemeName(i) : kBonusName;
+        ReadPalette(file, "common", l.palette);
+        ReadPalette(file, name, l.palette);
+        if (!file.loaded()) continue;
+        if (!file.Has(name)) {
+            file.Warn("", "no palette for " + name + "; it shows the common colours and plain greys");
+            continue;
+        }
+        std::string unset;
+        for (const Slot& s : kSlots)
+            if (!file.Has(name + "." + s.name) && !file.Has(std::string("common.") + s.name)) unset += (unset.empty() ? "" : ", ") + std::string(s.name);
+        if (!unset.empty()) file.Warn(name, name + " sets no " + unset + ", nor does common; they stay plain grey");
+    }
+    file.ReportUnread();
+    return looks;
+}
+
+const ThemeLook& ThemeLook::Get(const std::string& contentDir, int theme) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<std::array<ThemeLook, 7>>> cache;
+    std::lock_guard lock(mutex);
+    const std::string dir = contentDir.empty() ? engine::Paths::DefaultContentDir() : contentDir;
+    auto& slot = cache[dir];
+    if (!slot) slot = std::make_unique<std::array<ThemeLook, 7>>(Load(dir + "/themes.json"));
+    return (*slot)[theme >= 0 && theme < 6 ? static_cast<size_t>(theme) : 6];
 }
 
 engine::MaterialPtr ThemeLook::SolidMaterial() {
@@ -544,185 +440,8 @@ void ThemeLook::Decoration(MeshKit& kit, MeshKit& water, MeshKit& glow, const De
     }
 }
 
-MeshPtr ThemeLook::LowBarrierMesh() const {
-    static std::mutex mutex;
-    static std::map<int, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    MeshPtr& m = cache[theme];
-    if (!m) {
-        const ThemePalette& p = palette;
-        m = Build([&](MeshKit& k) {
-            for (float x : {-1.9f, 1.9f}) k.Box(vec3(x, 0.65f, 0), vec3(0.25f, 1.3f, 0.4f), C(0.3f, 0.3f, 0.32f));
-            // Red and white boards: a fence that says "jump".
-            for (int i = 0; i < 6; ++i) {
-                vec4 c = i % 2 ? C(0.97f, 0.97f, 0.97f) : p.accent[0];
-                k.Box(vec3(-1.6f + i * 0.64f, 0.95f, 0), vec3(0.64f, 0.55f, 0.3f), c);
-            }
-            k.Box(vec3(0, 0.35f, 0), vec3(3.8f, 0.18f, 0.25f), C(0.3f, 0.3f, 0.32f));
-        });
-    }
-    return m;
-}
-
-MeshPtr ThemeLook::HighBarrierMesh(float gap, float top) const {
-    static std::mutex mutex;
-    static std::map<int, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    MeshPtr& m = cache[theme];
-    if (!m) {
-        m = Build([&](MeshKit& k) {
-            for (float x : {-2.2f, 2.2f}) k.Box(vec3(x, top / 2, 0), vec3(0.22f, top, 0.3f), C(0.3f, 0.3f, 0.33f));
-            // A striped board at head height and a sign above it: "roll under".
-            float boardTop = std::min(gap + 1.6f, top);
-            for (int i = 0; i < 7; ++i) {
-                vec4 c = i % 2 ? C(0.1f, 0.1f, 0.1f) : C(1.0f, 0.8f, 0.1f);
-                k.Box(vec3(-1.95f + i * 0.65f, (gap + boardTop) / 2, 0), vec3(0.65f, boardTop - gap, 0.3f), c, vec3(0, 0, 0));
-            }
-            k.Box(vec3(0, (boardTop + top) / 2, 0), vec3(4.3f, top - boardTop, 0.25f), palette.accent[1]);
-            k.Box(vec3(0, (boardTop + top) / 2, -0.14f), vec3(3.4f, (top - boardTop) * 0.6f, 0.05f), C(0.97f, 0.97f, 0.97f));
-        });
-    }
-    return m;
-}
-
-MeshPtr ThemeLook::TrainMesh(float length, float height, float width, bool moving) const {
-    static std::mutex mutex;
-    static std::map<std::tuple<int, int, bool>, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    MeshPtr& m = cache[{theme, static_cast<int>(std::lround(length * 10)), moving}];
-    if (!m) {
-        const ThemePalette& p = palette;
-        vec4 body = p.train[static_cast<int>(length) % 3];
-        m = Build([&](MeshKit& k) {
-            // The body sits on its wheels; the collider is the whole box, the look a little inside.
-            float cars = std::max(1.0f, std::round(length / 14.0f));
-            float carLen = length / cars;
-            for (int c = 0; c < static_cast<int>(cars); ++c) {
-                float zc = -length / 2 + carLen * (c + 0.5f);
-                float l = carLen - 0.5f;
-                k.LongBox(vec3(0, height * 0.55f, zc), vec3(width, height * 0.8f, l), body, 7.0f);
-                k.LongBox(vec3(0, height * 0.97f, zc), vec3(width * 0.92f, height * 0.06f, l * 0.98f), Shade(body, 0.7f), 7.0f);
-                k.LongBox(vec3(0, height * 0.32f, zc), vec3(width + 0.04f, height * 0.07f, l), C(0.96f, 0.96f, 0.96f), 7.0f);
-                for (float x : {-1.0f, 1.0f})
-                    for (float z = zc - l / 2 + 1.5f; z < zc + l / 2 - 1.0f; z += 2.2f)
-                        k.Box(vec3(x * (width / 2 + 0.02f), height * 0.66f, z), vec3(0.05f, height * 0.22f, 1.5f), C(0.2f, 0.28f, 0.35f));
-                for (float z : {zc - l / 2 + 1.5f, zc + l / 2 - 1.5f})
-                    k.Box(vec3(0, height * 0.09f, z), vec3(width * 0.8f, height * 0.18f, 2.0f), C(0.15f, 0.15f, 0.16f));
-            }
-            // The front faces the runner: windscreen and lamps.
-            float front = -length / 2 - 0.02f;
-            k.Box(vec3(0, height * 0.7f, front), vec3(width * 0.8f, height * 0.25f, 0.05f), C(0.2f, 0.28f, 0.35f));
-            vec4 lamp = moving ? C(1.0f, 0.95f, 0.6f) : C(0.6f, 0.6f, 0.6f);
-            for (float x : {-1.2f, 1.2f}) k.Box(vec3(x, height * 0.4f, front - 0.02f), vec3(0.5f, 0.4f, 0.05f), lamp);
-            if (moving) k.Box(vec3(0, height * 0.5f, front - 0.03f), vec3(width * 0.9f, 0.25f, 0.05f), p.accent[2]);
-        });
-    }
-    return m;
-}
-
-MeshPtr ThemeLook::RampMesh(float length, float height, float width) const {
-    static std::mutex mutex;
-    static std::map<std::pair<int, int>, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    MeshPtr& m = cache[{theme, static_cast<int>(std::lround(length * 10))}];
-    if (!m) {
-        m = Build([&](MeshKit& k) {
-            k.Wedge(vec3(0, height / 2, 0), vec3(width, height, length), C(0.55f, 0.55f, 0.58f));
-            // Yellow chevrons on the slope say "run up here".
-            float slope = height / length;
-            for (float z = -length / 2 + 1.5f; z < length / 2 - 0.5f; z += 2.0f) {
-                float y = (z + length / 2) * slope + 0.04f;
-                float a = std::atan(slope) * engine::Mathf::Rad2Deg;
-                k.Box(vec3(0, y, z), vec3(width * 0.6f, 0.05f, 0.5f), C(1.0f, 0.82f, 0.1f), vec3(-a, 0, 0));
-            }
-        });
-    }
-    return m;
-}
-
-MeshPtr ThemeLook::CoinMesh() {
-    static MeshPtr m = Build([](MeshKit& k) {
-        k.Cylinder(vec3(0), 0.55f, 0.16f, C(1, 1, 1), 14, vec3(90, 0, 0));
-        k.Cylinder(vec3(0, 0, -0.02f), 0.36f, 0.2f, C(1.0f, 0.9f, 0.55f), 10, vec3(90, 0, 0));
-    });
-    return m;
-}
-
 MeshPtr ThemeLook::LampMesh() {
-    static MeshPtr m = Build([](MeshKit& k) { k.Sphere(vec3(0), vec3(0.28f), C(1, 1, 1), 4, 8); });
+    static MeshPtr m = MeshKit::Make([](MeshKit& k) { k.Sphere(vec3(0), vec3(0.28f), C(1, 1, 1), 4, 8); });
     return m;
 }
 
-MeshPtr ThemeLook::PickupMesh(int typeItem) {
-    static std::mutex mutex;
-    static std::map<int, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    MeshPtr& m = cache[typeItem];
-    if (m) return m;
-    auto t = static_cast<TypeItems>(typeItem);
-    m = Build([&](MeshKit& k) {
-        switch (t) {
-        case TypeItems::key: k.Sphere(vec3(0), vec3(0.55f, 0.8f, 0.55f), C(0.3f, 0.9f, 1.0f), 2, 4); break;
-        case TypeItems::magnet:
-            for (float x : {-0.45f, 0.45f}) {
-                k.Box(vec3(x, 0.1f, 0), vec3(0.3f, 0.9f, 0.3f), C(0.9f, 0.15f, 0.15f));
-                k.Box(vec3(x, 0.65f, 0), vec3(0.32f, 0.25f, 0.32f), C(0.85f, 0.85f, 0.9f));
-            }
-            k.Box(vec3(0, -0.4f, 0), vec3(1.2f, 0.3f, 0.3f), C(0.9f, 0.15f, 0.15f));
-            break;
-        case TypeItems::jetpack:
-            for (float x : {-0.3f, 0.3f}) k.Cylinder(vec3(x, 0, 0), 0.25f, 1.0f, C(0.8f, 0.8f, 0.85f), 8);
-            k.Box(vec3(0, 0, 0.2f), vec3(0.8f, 0.8f, 0.2f), C(0.95f, 0.5f, 0.1f));
-            for (float x : {-0.3f, 0.3f}) k.Sphere(vec3(x, -0.6f, 0), vec3(0.15f, 0.22f, 0.15f), C(1.0f, 0.6f, 0.1f), 3, 6);
-            break;
-        case TypeItems::sneaker:
-            k.Box(vec3(0, 0, 0), vec3(0.5f, 0.35f, 1.0f), C(0.3f, 0.85f, 0.3f));
-            k.Box(vec3(0, 0.3f, -0.25f), vec3(0.5f, 0.4f, 0.5f), C(0.3f, 0.85f, 0.3f));
-            k.Box(vec3(0, -0.22f, 0), vec3(0.55f, 0.12f, 1.05f), C(1, 1, 1));
-            break;
-        case TypeItems::xpoint:
-            k.Box(vec3(0), vec3(1.1f, 0.28f, 0.25f), C(0.7f, 0.3f, 0.95f), vec3(0, 0, 45));
-            k.Box(vec3(0), vec3(1.1f, 0.28f, 0.25f), C(0.7f, 0.3f, 0.95f), vec3(0, 0, -45));
-            break;
-        case TypeItems::hoverboard: k.Box(vec3(0), vec3(0.6f, 0.12f, 1.6f), C(1.0f, 0.4f, 0.7f)); break;
-        case TypeItems::mysteryBox:
-        case TypeItems::boxBonus:
-            k.Box(vec3(0), vec3(1.0f, 0.8f, 0.8f), C(0.6f, 0.38f, 0.2f));
-            k.Box(vec3(0, 0.1f, 0), vec3(1.04f, 0.15f, 0.84f), C(1.0f, 0.8f, 0.2f));
-            k.Box(vec3(0, 0.1f, 0), vec3(0.15f, 0.84f, 0.84f), C(1.0f, 0.8f, 0.2f));
-            break;
-        case TypeItems::headStart:
-        case TypeItems::hoverbike:
-            k.Box(vec3(0, 0.1f, 0), vec3(0.4f, 0.3f, 1.2f), C(0.2f, 0.6f, 1.0f));
-            for (float z : {-0.5f, 0.5f}) k.Cylinder(vec3(0, -0.2f, z), 0.25f, 0.15f, C(0.2f, 0.2f, 0.2f), 8, vec3(0, 0, 90));
-            break;
-        case TypeItems::scoreBooster: k.Cylinder(vec3(0), 0.4f, 0.9f, C(1.0f, 0.7f, 0.1f), 10); break;
-        case TypeItems::teleport:
-            k.Sphere(vec3(0, 0.3f, 0), vec3(0.55f, 0.65f, 0.55f), C(1.0f, 0.3f, 0.4f), 5, 10);
-            k.Box(vec3(0, -0.6f, 0), vec3(0.05f, 0.8f, 0.05f), C(0.9f, 0.9f, 0.9f));
-            break;
-        case TypeItems::trampoline:
-            k.Cylinder(vec3(0), 0.8f, 0.15f, C(0.2f, 0.5f, 1.0f), 12);
-            for (float x : {-0.6f, 0.6f}) k.Box(vec3(x, -0.3f, 0), vec3(0.1f, 0.5f, 0.1f), C(0.3f, 0.3f, 0.3f));
-            break;
-        case TypeItems::roadBonus: k.Wedge(vec3(0), vec3(1.0f, 0.6f, 1.2f), C(1.0f, 0.8f, 0.2f)); break;
-        case TypeItems::missions: k.Box(vec3(0), vec3(0.7f), C(0.3f, 0.85f, 0.45f)); break;
-        case TypeItems::challenge: k.Box(vec3(0), vec3(0.8f, 0.8f, 0.25f), C(0.6f, 0.4f, 0.95f)); break;
-        case TypeItems::juice: k.Cylinder(vec3(0), 0.3f, 0.8f, C(1.0f, 0.6f, 0.1f), 8); break;
-        case TypeItems::corn: k.Sphere(vec3(0), vec3(0.3f, 0.55f, 0.3f), C(1.0f, 0.85f, 0.2f), 4, 8); break;
-        case TypeItems::donut: k.Cylinder(vec3(0), 0.5f, 0.25f, C(0.95f, 0.55f, 0.7f), 10, vec3(90, 0, 0)); break;
-        case TypeItems::Burger:
-            k.Cylinder(vec3(0, 0.15f, 0), 0.5f, 0.25f, C(0.9f, 0.65f, 0.3f), 10);
-            k.Cylinder(vec3(0, -0.1f, 0), 0.52f, 0.15f, C(0.45f, 0.25f, 0.15f), 10);
-            break;
-        case TypeItems::pizza: k.Cone(vec3(0, -0.1f, 0), 0.6f, 0.2f, C(1.0f, 0.75f, 0.3f), 3); break;
-        case TypeItems::Apple: k.Sphere(vec3(0), vec3(0.45f), C(0.9f, 0.15f, 0.15f), 5, 8); break;
-        case TypeItems::IceCream:
-            k.Cylinder(vec3(0, -0.2f, 0), 0.22f, 0.8f, C(0.9f, 0.7f, 0.45f), 8);
-            k.Sphere(vec3(0, 0.35f, 0), vec3(0.35f), C(1.0f, 0.85f, 0.9f), 4, 8);
-            break;
-        default: break;  // markers and coins: nothing to show here
-        }
-    });
-    return m;
-}

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerMask.h"
+#include "run/characters/CharacterTable.h"
 #include "state/GameDataHandler.h"
 
 namespace {
@@ -104,8 +105,10 @@ int Modules::SecondsToTimePerFrame(float seconds) {
 }
 
 engine::GameObject* Modules::CharacterMain(const std::string& code) {
-    if (code == HeroVIP && listHeroUse.size() > 1) return listHeroUse[1];
-    return listHeroUse.empty() ? nullptr : listHeroUse[0];
+    if (listHeroUse.empty()) return nullptr;
+    const CharacterInfo* c = CharacterTable::Find(code);
+    size_t model = c ? static_cast<size_t>(c->model) : 0;
+    return model < listHeroUse.size() ? listHeroUse[model] : listHeroUse[0];
 }
 
 Modules::Vector2 Modules::GetTimeItemUse(TypeItems item) {

@@ -138,15 +138,7 @@ public:
     inline static std::string codeSkisUse = "001";
     inline static std::vector<std::string> listHeroUnlock{"001"};
     inline static std::vector<std::string> listSkisUnlock{"001"};
-    inline static int mTotalCharacters = 11;
-    inline static std::array<std::string, 11> HeroNames{"Mira",         "Super Hero Mira", "Police Mira",  "Pirate Mira",
-                                                        "Bo",           "Astronaut Mira",  "Chemist Mira", "Doctor Mira",
-                                                        "Karate Mira",  "Jungle Mira",     "Reo"};
-    inline static std::array<int, 11> HeroCosts{0, 10000, 500, 50000, 100000, 150000, 200000, 250000, 300000, 350000, 400000};
-    inline static std::vector<std::string> HeroForDiamonds{"003"};
-    inline static std::string HeroVIP = "005";
-    inline static std::string HeroUnlockDay7 = "006";
-    inline static std::string HeroUnlockDay14 = "011";
+    // Names, prices, how each character is obtained and which model shows it: CharacterTable.
     inline static std::string codeSkisReward = "002";
     inline static std::string codeHeroReward = "002";
     inline static int mIndexCharacterUnlocking = 0;

@@ -191,7 +191,7 @@ TEST(RunnerBuffer, JumpSwipeDuringTheHangRunsAfterLanding) {
     RunWorld w;
     w.StartPlay();
     w.hero->MoveUp(true);
-    w.FramesUntil([&] { return w.Y() >= w.hero->jumpNormalHeight - 0.01f; }, 1.0f);
+    w.FramesUntil([&] { return w.Y() >= w.hero->tuning.jumpNormalHeight - 0.01f; }, 1.0f);
     w.hero->MoveUp(true);
     EXPECT_EQ(w.hero->addMoreMove, 3);
     w.FramesUntil([&] { return w.hero->checkFalling; }, 2.0f);
@@ -212,18 +212,18 @@ TEST(RunnerJump, PeakAndAirtimeFollowTheActiveCase) {
         float extraHang;                                   // hang beyond the normal one
     };
     const Case cases[] = {
-        {"normal", [](RunWorld&) {}, true, [](const HeroController& h) { return h.jumpNormalHeight; }, 0},
+        {"normal", [](RunWorld&) {}, true, [](const HeroController& h) { return h.tuning.jumpNormalHeight; }, 0},
         {"sneakers", [](RunWorld&) { Modules::usePower = true; }, true,
-         [](const HeroController& h) { return h.jumpPowerHeight; }, 0.3f},
+         [](const HeroController& h) { return h.tuning.jumpPowerHeight; }, 0.3f},
         {"sneakers under a low roof: a normal height, the sneaker hang",
          [](RunWorld& w) {
              Modules::usePower = true;
              w.AddBox("Roof", {0, 9.5f, 0}, {16, 1, 30}, "RNK-Barrier");
          },
-         true, [](const HeroController& h) { return h.jumpNormalHeight; }, 0.3f},
-        {"revive", [](RunWorld&) { Modules::mRespawn = true; }, false, [](const HeroController& h) { return h.jumpResume; }, 1.3f},
+         true, [](const HeroController& h) { return h.tuning.jumpNormalHeight; }, 0.3f},
+        {"revive", [](RunWorld&) { Modules::mRespawn = true; }, false, [](const HeroController& h) { return h.tuning.jumpResume; }, 1.3f},
         {"trampoline", [](RunWorld&) { Modules::useJumper = true; }, false,
-         [](const HeroController& h) { return h.jumpJumperHeight; }, 2.0f},
+         [](const HeroController& h) { return h.tuning.jumpJumperHeight; }, 2.0f},
     };
     float normalAirtime = 0;
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ std::string LoadLogged(const std::string& path, RunnerTuning& out) {
 TEST(RunnerTuning, ShippedFileLoadsWithoutComplaint) {
     RunnerTuning t;
     std::string log = LoadLogged(std::string(LANEDASH_SOURCE_DIR) + "/content/runner.json", t);
-    EXPECT_EQ(log.find("RunnerTuning"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Tuning]"), std::string::npos) << log;
     EXPECT_LT(t.chaser.pointZFar, t.chaser.pointZNear);
 }
 

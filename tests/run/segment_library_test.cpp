@@ -1,6 +1,7 @@
 // Reading the segment designs: what a design file may say, and what a broken one costs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +80,33 @@ TEST(SegmentLibrary, MalformedDesignsAreNamedWithFileAndLine) {
         EXPECT_FALSE(SegmentLibrary::ParseDesign(c.text, "segments/T.seg", &err)) << c.text;
         EXPECT_NE(err.find(std::string("segments/T.seg") + c.where), std::string::npos) << err;
     }
+}
+
+TEST(SegmentLibrary, AVeryLongAltLineIsReadWhole) {
+    // 200000 alternatives, 1.6 MB on one line: every one is kept in order, and a bad code at the
+    // far end of the line is still found and named.
+    const int count = 200000;
+    std::string codes;
+    codes.reserve(static_cast<size_t>(count) * 8);
+    for (int i = 0; i < count; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, " C%06d", i);
+        codes += code;
+    }
+    const std::string head = "code A01\nlength 80\nalt";
+    std::string err;
+    auto d = SegmentLibrary::ParseDesign(head + codes + " chance 40\n", "segments/A01.seg", &err);
+    ASSERT_TRUE(d) << err;
+    ASSERT_EQ(d->alternatives.size(), static_cast<size_t>(count));
+    EXPECT_EQ(d->alternatives.front(), "C000000");
+    EXPECT_EQ(d->alternatives[123456], "C123456");
+    EXPECT_EQ(d->alternatives.back(), "C199999");
+    EXPECT_EQ(d->percentRan, 40);
+
+    EXPECT_FALSE(SegmentLibrary::ParseDesign(head + codes + " c7 chance 40\n", "segments/A01.seg", &err));
+    EXPECT_NE(err.find("segments/A01.seg:3: alternative 'c7' is not a segment code"), std::string::npos) << err.substr(0, 200);
+    EXPECT_FALSE(SegmentLibrary::ParseDesign(head + codes + " chance 40 C7\n", "segments/A01.seg", &err));
+    EXPECT_NE(err.find("segments/A01.seg:3: unexpected 'C7' in 'alt'"), std::string::npos) << err.substr(0, 200);
 }
 
 TEST(SegmentLibrary, BrokenFileIsLoggedAndLeftOutAndItsScenePositionDropped) {

@@ -89,13 +89,7 @@ public:
         track->poolTerrains = pool;
         track->listIndexScenesNormal = lib->NormalScenes();
         track->listIndexScenesBonus = lib->BonusScenes();
-        track->maxShowTerrainFront = track->originMaxShowFront = tuning.maxShowTerrainFront;
-        track->maxShowTerrainBack = track->originMaxShowBack = tuning.maxShowTerrainBack;
-        track->numEditSpeed = tuning.numEditSpeed;
-        track->pointBySpeed = tuning.pointBySpeed;
-        track->timeChangeSpeed = tuning.timeChangeSpeed;
-        track->stepSpeedMove = tuning.stepSpeedMove;
-        track->destanShowMore = tuning.destanShowMore;
+        track->ApplyTuning(tuning);
     }
     ~TrackWorld() {
         ResetTrackRegistry();

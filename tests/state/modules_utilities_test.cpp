@@ -118,7 +118,8 @@ TEST(ModulesScene, CharacterMainUsesTheSecondModelOnlyForTheVipCharacter) {
     Modules::listHeroUse = {shared, vip};
     EXPECT_EQ(Modules::CharacterMain("001"), shared);
     EXPECT_EQ(Modules::CharacterMain("011"), shared);
-    EXPECT_EQ(Modules::CharacterMain(Modules::HeroVIP), vip);
+    EXPECT_EQ(Modules::CharacterMain("005"), vip) << "Bo has a model of his own";
+    EXPECT_EQ(Modules::CharacterMain("999"), shared) << "an unknown code shows the shared model";
     Modules::listHeroUse.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "run/characters/CharacterBody.h"
 #include "run/characters/CharacterClips.h"
 #include "run/characters/CharacterProps.h"
+#include "run/characters/CharacterTable.h"
 
 using namespace engine;
 using namespace characters;
@@ -44,7 +45,7 @@ public:
         Input& in = world().input();
         if (in.GetKeyDown(Key::Right)) Select(index_ + 1);
         if (in.GetKeyDown(Key::Left)) Select(index_ - 1);
-        int characters = Costumes::RunnerCount() + 1;
+        int characters = CharacterTable::Count() + 1;
         if (in.GetKeyDown(Key::Up)) SetCharacter((costume_ + 1) % characters);
         if (in.GetKeyDown(Key::Down)) SetCharacter((costume_ + characters - 1) % characters);
         if (in.GetKeyDown(Key::Enter)) {
@@ -81,8 +82,8 @@ public:
 
     void SetCharacter(int c) {
         costume_ = c;
-        bool guard = c >= Costumes::RunnerCount();
-        Costume costume = guard ? Costumes::Chaser() : Costumes::Runner(c);
+        bool guard = c >= CharacterTable::Count();
+        Costume costume = guard ? Costumes::Chaser() : CharacterTable::At(c).look;
         body_ = CharacterBody::Build(*character, costume);
         player_ = character->GetComponent<AnimationPlayer>();
         if (!player_) player_ = character->AddComponent<AnimationPlayer>();

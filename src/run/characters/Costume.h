@@ -1,7 +1,8 @@
 #pragma once
 // How one character looks on the shared jointed body: the colours of skin, hair and clothes,
 // the props worn (cap, backpack, glasses ...) and the body's proportions. Every runner is a
-// costume on the same body, so one set of clips animates them all.
+// costume on the same body, so one set of clips animates them all; the runners' costumes are
+// listed with the rest of each character in the game's character table.
 #include <string>
 
 #include "platform/core/Mathf.h"
@@ -48,10 +49,6 @@ struct Costume {
 };
 
 namespace Costumes {
-// The runners by character index (code "001" is index 0); an index out of range gives the
-// first one.
-Costume Runner(int index);
-int RunnerCount();
 // The guard who gives chase: taller, broader, in uniform with a cap.
 Costume Chaser();
 } // namespace Costumes

@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "run/characters/CharacterBody.h"
 #include "run/characters/CharacterClips.h"
+#include "run/HeroClipNames.h"
+#include "run/characters/CharacterTable.h"
 
 using namespace engine;
 using namespace characters;
@@ -19,7 +21,7 @@ namespace {
 
 std::vector<Costume> AllCostumes() {
     std::vector<Costume> out;
-    for (int i = 0; i < Costumes::RunnerCount(); ++i) out.push_back(Costumes::Runner(i));
+    for (int i = 0; i < CharacterTable::Count(); ++i) out.push_back(CharacterTable::At(i).look);
     out.push_back(Costumes::Chaser());
     return out;
 }
@@ -84,9 +86,9 @@ TEST(CharacterBody, EveryClipTrackFindsItsBoneOnEveryCostume) {
 }
 
 TEST(CharacterBody, PlayingEveryClipLogsNothing) {
-    Rig rig(Costumes::Runner(0));
+    Rig rig(CharacterTable::At(0).look);
     Log::SetCapture(true);
-    for (const ClipInfo& ci : CharacterClips::Runner(Costumes::Runner(0).shape)) {
+    for (const ClipInfo& ci : CharacterClips::Runner(CharacterTable::At(0).look.shape)) {
         rig.player->Play(ci.clip->name);
         rig.player->Step(0.3f);
     }
@@ -114,16 +116,16 @@ TEST(CharacterBody, StandsAsTallAsItsCostumeAndRedressesInPlace) {
         EXPECT_NEAR(top, c.shape.height, c.shape.height * 0.12f);
         EXPECT_NEAR(bottom, 0, 0.05f);
         size_t objects = world.objects().size();
-        CharacterBody::Build(*root, Costumes::Runner(5));
+        CharacterBody::Build(*root, CharacterTable::At(5).look);
         EXPECT_EQ(root->GetComponents<CharacterBody>().size(), 1u);
         EXPECT_LE(world.objects().size(), objects + 2) << "dressing again must reuse the parts";
-        EXPECT_EQ(body->costume().name, Costumes::Runner(5).name);
+        EXPECT_EQ(body->costume().name, CharacterTable::At(5).look.name);
     }
 }
 
 TEST(CharacterClips, EveryNamedClipSlotExists) {
     const auto& runner = CharacterClips::Runner(BodyShape{});
-    const RunnerClipNames& n = CharacterClips::RunnerNames();
+    const HeroClipNames n;
     std::vector<std::string> singles = {
         n.aniRunNormal, n.aniRunMagnet, n.aniRunSkis, n.aniRunSkisMagnet, n.aniRunRocket, n.aniRunRocketMagnet, n.aniRunJumper,
         n.aniRunCable, n.aniRunCableMagnet, n.aniRunBonus, n.aniLeftNormal, n.aniRightNormal, n.aniLeftMagnet, n.aniRightMagnet,
@@ -142,7 +144,7 @@ TEST(CharacterClips, EveryNamedClipSlotExists) {
     for (const std::string& s : CharacterClips::RunnerStateClips())
         if (!s.empty()) singles.push_back(s);
     for (const std::string& s : singles) EXPECT_TRUE(Has(runner, s)) << s;
-    EXPECT_EQ(n.aniIdlesSpecial.size(), static_cast<size_t>(Costumes::RunnerCount()));
+    EXPECT_EQ(n.aniIdlesSpecial.size(), static_cast<size_t>(CharacterTable::Count()));
     EXPECT_EQ(CharacterClips::RunnerStateClips().size(), 61u);
 
     const ChaserClipNames& g = CharacterClips::ChaserNames();
@@ -162,7 +164,7 @@ TEST(CharacterClips, EveryNamedClipSlotExists) {
 }
 
 TEST(CharacterClips, LoopsJoinUpWhereTheyWrap) {
-    for (const Costume& c : {Costumes::Runner(0), Costumes::Chaser()}) {
+    for (const Costume& c : {CharacterTable::At(0).look, Costumes::Chaser()}) {
         Rig rig(c);
         for (const ClipInfo& ci : ClipsFor(c)) {
             if (ci.clip->wrapMode != WrapMode::Loop) continue;
@@ -179,7 +181,7 @@ TEST(CharacterClips, ActionsHandBackToTheClipThatFollowsWithoutAJump) {
         std::vector<std::string> clips;
         std::string next;
     };
-    const RunnerClipNames& n = CharacterClips::RunnerNames();
+    const HeroClipNames n;
     std::vector<Case> cases = {
         {{"moveNormalLeft", "moveNormalRight", "downNormal", "downNormalSlide", "seeSideLeft", "seeSideRight", "balloonDown",
           "ohNoMenu"},
@@ -197,7 +199,7 @@ TEST(CharacterClips, ActionsHandBackToTheClipThatFollowsWithoutAJump) {
     Case idles{n.aniIdles, "idleMenu"};
     idles.clips.insert(idles.clips.end(), n.aniIdlesSpecial.begin(), n.aniIdlesSpecial.end());
     cases.push_back(idles);
-    Rig rig(Costumes::Runner(0));
+    Rig rig(CharacterTable::At(0).look);
     for (const Case& c : cases) {
         std::vector<quat> start = rig.PoseAt(c.next, 0);
         for (const std::string& clip : c.clips) {
@@ -213,7 +215,7 @@ TEST(CharacterClips, FeetMeetTheGroundAndTheBoard) {
         float sole;  // where the soles rest, model metres above the ground
     };
     const Case cases[] = {{"runNormal", 0}, {"idleMenu", 0}, {"idleDance", 0}, {"runSkis", 0.12f}, {"moveSkisLeft", 0.12f}};
-    for (const Costume& c : {Costumes::Runner(0), Costumes::Runner(4), Costumes::Runner(10)}) {
+    for (const Costume& c : {CharacterTable::At(0).look, CharacterTable::At(4).look, CharacterTable::At(10).look}) {
         Rig rig(c);
         const BodyMetrics& m = rig.body->metrics();
         for (const Case& k : cases) {
