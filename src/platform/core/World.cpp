@@ -374,59 +374,65 @@ int World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     h.promise().root = state.get();
     state->leaf = h;
-    RoutineState* raw = state.get();
     int id = nextRoutineId_++;
+    size_t index = routines_.size();
     routines_.push_back({owner, id, h, std::move(state)});
-    // Runs at once up to its first wait.
-    raw->leaf.resume();
-    if (raw->done) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
-        if (it != routines_.end()) {
-            it->handle.destroy();
-            routines_.erase(it);
-        }
+    // Runs at once up to its first wait. Routines it starts go after it, and one that ends at
+    // once is erased before its start returns, so `index` still names this entry.
+    Resume(index);
+    if (!routines_[index].handle) {
+        routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(index));
         return 0;
     }
     return id;
 }
 
+void World::Resume(size_t index) {
+    RoutineState* st = routines_[index].state.get();
+    st->running = true;
+    st->leaf.resume();  // may start routines (routines_ may move): do not hold on to the entry
+    st->running = false;
+    RoutineEntry& r = routines_[index];
+    if (st->done || st->stopped) {
+        r.handle.destroy();
+        r.handle = {};
+    }
+}
+
+void World::Stop(RoutineEntry& r) {
+    if (!r.handle) return;
+    // A routine that stops itself is on the stack below us: its frame goes when it gets back
+    // to Resume.
+    if (r.state->running) {
+        r.state->stopped = true;
+        return;
+    }
+    r.handle.destroy();
+    r.handle = {};
+}
+
 void World::StopRoutine(const Component* owner, int id) {
     for (auto& r : routines_)
-        if (r.owner == owner && r.id == id && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == owner && r.id == id) Stop(r);
 }
 
 void World::StopRoutines(const Component* owner) {
     for (auto& r : routines_)
-        if (r.owner == owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == owner) Stop(r);
 }
 
 void World::RunRoutines() {
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];
-        if (!r.handle || r.state->done) continue;
+        if (!r.handle || r.state->done || r.state->stopped) continue;
+        // An object destroyed this frame keeps its routines until the frame's end, asleep.
+        if (r.owner->gameObject()->IsDestroyed()) continue;
         if (!r.state->ready || !r.state->ready()) continue;
         r.state->ready = nullptr;
-        std::coroutine_handle<> leaf = r.state->leaf;
-        RoutineState* st = r.state.get();
-        leaf.resume();  // may start routines (push_back): do not touch `r` after this
-        (void)st;
+        Resume(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](RoutineEntry& r) {
-                                       if (r.handle && r.state->done) {
-                                           r.handle.destroy();
-                                           r.handle = {};
-                                       }
-                                       return !r.handle;
-                                   }),
-                    routines_.end());
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
 }
 
 } // namespace engine

@@ -143,6 +143,10 @@ private:
     void StartPending();
     void RunTimers();
     void RunRoutines();
+    // Runs routines_[index] to its next wait and frees it if it ended or was stopped meanwhile.
+    void Resume(size_t index);
+    // Frees a routine's frames now, or marks it when it is the one running.
+    void Stop(RoutineEntry& r);
     void DestroyNow(GameObject* obj);
     void CompactComponents();
     template <typename F> void ForEachActive(F&& f);
