@@ -2,16 +2,34 @@
 
 #include <algorithm>
 
-#include "platform/core/HttpClient.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/core/Rendering.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/NullHttpClient.h"
+#include "platform/core/NullKeyValueStore.h"
+#include "platform/core/NullRenderer.h"
 
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
 }
 
-World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
+struct World::NullBackEnds {
+    NullKeyValueStore store;
+    SystemClock clock;
+    NullHttpClient http;
+    NullAudio audio;
+    NullRenderer renderer;
+};
+
+World::World() : nullBackEnds_(std::make_unique<NullBackEnds>()), previousCurrent_(gCurrent) {
+    services_.store = &nullBackEnds_->store;
+    services_.clock = &nullBackEnds_->clock;
+    services_.http = &nullBackEnds_->http;
+    services_.audio = &nullBackEnds_->audio;
+    services_.renderer = &nullBackEnds_->renderer;
+    gCurrent = this;
+}
 
 World::~World() {
     // Tear down in a defined order: every object gets its OnDisable/OnDestroy.
@@ -37,7 +55,7 @@ void World::Frame(float realSeconds) {
     // 1. Input, and systems that must see the frame before any game code.
     input_.BeginFrame();
     RunPhase(FramePhase::BeginFrame);
-    if (services_.http) services_.http->Poll();
+    services_.http->Poll();
 
     // 2. Components created since the last frame get Start before any of their steps.
     StartPending();
@@ -76,7 +94,7 @@ void World::Frame(float realSeconds) {
 
     // 9. Render.
     RunPhase(FramePhase::Render);
-    if (services_.renderer) services_.renderer->Render(*this);
+    services_.renderer->Render(*this);
 }
 
 void World::FixedStep() {
