@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NullAudio.h"
@@ -55,6 +56,7 @@ void World::Frame(float realSeconds) {
     // 1. Input, and systems that must see the frame before any game code.
     input_.BeginFrame();
     RunPhase(FramePhase::BeginFrame);
+    LD_ASSERT(services_.http, "the network slot was emptied; put the previous client back instead");
     services_.http->Poll();
 
     // 2. Components created since the last frame get Start before any of their steps.
@@ -94,6 +96,7 @@ void World::Frame(float realSeconds) {
 
     // 9. Render.
     RunPhase(FramePhase::Render);
+    LD_ASSERT(services_.renderer, "the renderer slot was emptied; put the previous renderer back instead");
     services_.renderer->Render(*this);
 }
 
@@ -329,6 +332,8 @@ void World::DeliverDisable(Component* c) {
 }
 
 void World::AddTimer(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
+    LD_ASSERT(owner, "a timed call needs an owner: schedule it through the component it belongs to");
+    LD_ASSERT(fn, "a timed call was scheduled with nothing to call");
     if (!fn || !owner || owner->destroyed_) return;
     auto named = timerNames_.find(name);
     if (named == timerNames_.end()) named = timerNames_.emplace(name).first;
@@ -387,6 +392,11 @@ void World::RunTimers() {
 }
 
 int World::StartRoutine(Component* owner, Routine routine) {
+    LD_ASSERT(owner, "a routine needs an owner: start it through the component it belongs to");
+    LD_ASSERT(!owner || !owner->destroyed_, "a routine was started on a destroyed component; it never runs");
+    LD_ASSERT(!owner || owner->destroyed_ || owner->isActiveAndEnabled(),
+              "a routine was started on a hidden object or a disabled component; it never runs");
+    // Release builds: such a routine is dropped without running (an empty one is not a mistake).
     if (!routine.Valid() || !owner || !owner->isActiveAndEnabled()) return 0;
     auto state = std::make_unique<RoutineState>();
     Routine::Handle h = routine.Release();
