@@ -3,9 +3,9 @@
 #include "app/StateCommands.h"
 #include "app/desktop/DesktopSeams.h"
 #include "platform/audio/SdlAudio.h"
-#include "platform/core/AudioSystem.h"
-#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/NullHttpClient.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/net/CurlHttpClient.h"
@@ -26,7 +26,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
         store_ = engine::SqliteKeyValueStore::OpenInMemory();
     }
     if (options_.offline || options_.headless)
-        http_ = std::make_unique<engine::OfflineHttpClient>();
+        http_ = std::make_unique<engine::NullHttpClient>();
     else
         http_ = std::make_unique<engine::CurlHttpClient>();
     if (options_.headless) {

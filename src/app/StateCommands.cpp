@@ -11,7 +11,7 @@
 #include "localisation/LanguageHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HttpClient.h"
+#include "platform/core/NullHttpClient.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -122,7 +122,7 @@ int RunStateCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     engine::SystemClock systemClock;
     std::optional<engine::FixedClock> fixedClock;
     if (now) fixedClock.emplace(*now);
-    engine::OfflineHttpClient http;
+    engine::NullHttpClient http;
     Json result;
     {
         engine::World world;

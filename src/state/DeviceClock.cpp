@@ -4,6 +4,6 @@
 
 engine::DateTime DeviceClock::Now() {
     engine::World* w = engine::World::Current();
-    if (w && w->services().clock) return w->services().clock->Now();
+    if (w) return w->services().clock->Now();
     return engine::SystemClock().Now();
 }

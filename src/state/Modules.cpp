@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/FixedCountdown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -97,11 +97,7 @@ int Modules::IntChallengeBonus(std::string_view name) {
 
 int Modules::SecondsToTimePerFrame(float seconds) {
     engine::World* w = engine::World::Current();
-    double step = w ? w->time().fixedDeltaTime : 0.02;
-    if (step <= 0) step = 0.02;
-    // The step is a float (0.02f is a hair under 0.02), so a whole number of steps must not
-    // round up to one more.
-    return static_cast<int>(std::ceil(static_cast<double>(seconds) / step - 1e-4));
+    return engine::FixedCountdown::StepsFor(seconds, w ? w->time().fixedDeltaTime : engine::FixedCountdown::kDefaultStepSeconds);
 }
 
 engine::GameObject* Modules::CharacterMain(const std::string& code) {

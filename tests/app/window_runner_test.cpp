@@ -6,6 +6,7 @@
 #include "scenes/DemoScene.h"
 #include "app/WindowRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NullRenderer.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
@@ -56,7 +57,7 @@ TEST(WindowRunner, TakesScriptedScreenshotsAndQuitsOnTime) {
     std::string dir = engine::Paths::MakeTempDir("window-runner");
     engine::World world;
     BuildDemoScene(world);
-    engine::Renderer headless;
+    engine::NullRenderer headless;
     world.services().renderer = &headless;
     WindowOptions opts;
     opts.pauseOnFocusLoss = false;

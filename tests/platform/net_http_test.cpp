@@ -125,15 +125,4 @@ TEST(CurlHttpClient, RefusesOtherSchemesAndReportsUnreachableHosts) {
     EXPECT_FALSE(refused.error.empty());
 }
 
-TEST(OfflineHttpClient, FailsEveryRequestOnTheNextPoll) {
-    World world;
-    OfflineHttpClient http;
-    world.services().http = &http;
-    bool failed = false;
-    http.Send(HttpRequest{}, [&](const HttpResponse& r) { failed = !r.ok() && r.error == "offline"; });
-    EXPECT_FALSE(failed);
-    world.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(failed);
-}
-
 } // namespace

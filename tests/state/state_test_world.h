@@ -13,7 +13,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DeviceId.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HttpClient.h"
+#include "platform/core/NullHttpClient.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -113,7 +113,7 @@ public:
     bool ownsDir;
     std::string dir;
     engine::FixedClock clock;
-    engine::OfflineHttpClient http;
+    engine::NullHttpClient http;
     std::unique_ptr<engine::SqliteKeyValueStore> store;
     std::unique_ptr<engine::World> world;
 };

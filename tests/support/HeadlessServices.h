@@ -1,17 +1,14 @@
 #pragma once
-// The platform services a headless test world needs: a real SQLite store in a fresh temporary
-// folder, a fixed clock, no network, no sound, no renderer. Declare it before the World it
-// serves, so it outlives the world's objects, which may save as they go; the folder is removed
-// after the store has closed.
+// The platform services a headless test world needs beyond the world's own null back ends (no
+// network, no sound, no picture): a real SQLite store in a fresh temporary folder and a fixed
+// clock. Declare it before the World it serves, so it outlives the world's objects, which may
+// save as they go; the folder is removed after the store has closed.
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/core/AudioSystem.h"
 #include "platform/core/Clock.h"
-#include "platform/core/HttpClient.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
@@ -32,9 +29,6 @@ struct HeadlessServices {
         auto& s = world.services();
         s.store = store.get();
         s.clock = &clock;
-        s.http = &http;
-        s.audio = &audio;
-        s.renderer = &renderer;
         s.dataDir = dir;
         s.contentDir = contentDir;
     }
@@ -42,9 +36,6 @@ struct HeadlessServices {
     std::string dir;
     std::unique_ptr<engine::SqliteKeyValueStore> store;
     engine::FixedClock clock;
-    engine::OfflineHttpClient http;
-    engine::NullAudio audio;
-    engine::NullRenderer renderer;
 };
 
 } // namespace testsupport

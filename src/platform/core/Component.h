@@ -38,6 +38,8 @@ public:
 
     // Lower values run first in every phase; equal values run in creation order.
     virtual int ExecutionOrder() const { return 0; }
+    // True for kinds an object may carry only one of (its layout rectangle, its physics body).
+    virtual bool IsOnePerObject() const { return false; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -56,9 +58,10 @@ public:
     virtual void OnCollisionStay(const Collision& collision) {}
     virtual void OnCollisionExit(const Collision& collision) {}
 
-    // Timed calls: run `fn` after `seconds` of scaled time. A second call with the same name
-    // is added beside the first (both run). They die with the component, keep running while
-    // its object is hidden (pages cancel their own), and stand still at time scale 0.
+    // Timed calls: run `fn` after `seconds` of scaled time (an empty `fn` is a programmer
+    // mistake, ignored in release builds). A second call with the same name is added beside
+    // the first (both run). They die with the component, keep running while its object is
+    // hidden (pages cancel their own), and stand still at time scale 0.
     void Invoke(std::string_view name, float seconds, std::function<void()> fn);
     // First after `delay`, then every `rate` seconds until cancelled.
     void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn);
@@ -69,6 +72,8 @@ public:
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     // Returns an id for StopCoroutine (0 when the routine finished at once or is empty).
+    // Starting one on a hidden object, a disabled or a destroyed component is a programmer
+    // mistake; release builds drop the routine without running it and return 0.
     int StartCoroutine(Routine routine);
     void StopCoroutine(int id);
     void StopAllCoroutines();

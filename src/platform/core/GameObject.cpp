@@ -1,5 +1,8 @@
 #include "platform/core/GameObject.h"
 
+#include <typeinfo>
+
+#include "platform/core/Assert.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -10,6 +13,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
+    LD_ASSERT(!raw->IsOnePerObject() || !HasLive(typeid(*raw)), "a second component of a kind an object may have only one of");
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     world_->RegisterComponent(raw);
@@ -57,7 +61,14 @@ void GameObject::RefreshActive(bool parentActive) {
         transform_.children_[i]->gameObject()->RefreshActive(activeInHierarchy_);
 }
 
+bool GameObject::HasLive(const std::type_info& type) const {
+    for (const auto& c : components_)
+        if (!c->destroyed_ && typeid(*c) == type) return true;
+    return false;
+}
+
 void GameObject::RemoveComponent(Component* c) {
+    LD_ASSERT(!c || c->gameObject_ == this, "a component was removed through an object it does not belong to");
     if (!c || c->gameObject_ != this || c->destroyed_) return;
     if (c->enabledCalled_) world_->DeliverDisable(c);
     c->destroyed_ = true;

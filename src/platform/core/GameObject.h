@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -37,7 +38,8 @@ public:
     // OnDisable and lose their routines.
     void SetActive(bool on);
 
-    // Adds a component; it is awoken and enabled at once when the object is active.
+    // Adds a component; it is awoken and enabled at once when the object is active. A second
+    // component of a kind that is one per object is a programmer mistake.
     template <typename T, typename... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -83,7 +85,8 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Removes one component at the end of the frame (OnDisable, OnDestroy first).
+    // Removes one component at the end of the frame (OnDisable, OnDestroy first). A component
+    // of another object is a programmer mistake (ignored in release builds).
     void RemoveComponent(Component* c);
     bool IsDestroyed() const { return destroyed_; }
     // Keeps the object (a root) alive across scene loads.
@@ -95,6 +98,8 @@ private:
     friend class Transform;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
+    // A component of exactly this type that is not destroyed is attached.
+    bool HasLive(const std::type_info& type) const;
     void RefreshActive(bool parentActive);
     template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -25,16 +25,4 @@ HttpClient::Awaiter HttpClient::PostForm(const std::string& url, std::vector<std
     return Fetch(r);
 }
 
-void OfflineHttpClient::Send(const HttpRequest&, std::function<void(const HttpResponse&)> onDone) {
-    if (onDone) pending_.push_back(std::move(onDone));
-}
-
-void OfflineHttpClient::Poll() {
-    auto list = std::move(pending_);
-    pending_.clear();
-    HttpResponse r;
-    r.error = "offline";
-    for (auto& cb : list) cb(r);
-}
-
 } // namespace engine

@@ -2,7 +2,7 @@
 // Web requests. Back ends run them off the main thread and hand the reply back to it: the
 // callback, or the routine awaiting the request, always runs on the main thread during a
 // frame. An HTTP error status is still a reply (ok() false, body kept); a transport failure
-// has status 0 and an error text.
+// has status 0 and an error text. NullHttpClient is the one with no network at all.
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,16 +60,6 @@ public:
     Awaiter Fetch(const HttpRequest& request);
     Awaiter Get(const std::string& url);
     Awaiter PostForm(const std::string& url, std::vector<std::pair<std::string, std::string>> form);
-};
-
-// No network: every request fails on the next poll with "offline".
-class OfflineHttpClient : public HttpClient {
-public:
-    void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone) override;
-    void Poll() override;
-
-private:
-    std::vector<std::function<void(const HttpResponse&)>> pending_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
+#include "platform/core/Renderer.h"
 
 namespace engine {
 
@@ -69,12 +70,5 @@ struct RenderSettings {
     static FogSettings fog;
     static LightSettings light;
 };
-
-class Renderer {
-public:
-    virtual ~Renderer() = default;
-    virtual void Render(World& world) {}
-};
-using NullRenderer = Renderer;
 
 } // namespace engine

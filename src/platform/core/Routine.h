@@ -12,8 +12,11 @@
 //
 // A routine runs at once up to its first wait, then resumes in the frame's routine phase when
 // its wait is over. It belongs to the component that started it and ends when that component
-// is disabled or destroyed (its locals are destroyed then). Routines never throw into the
-// frame: an escaping exception is logged and ends the routine.
+// is disabled or destroyed (its locals are destroyed then). A routine that ends itself (hides
+// its object, disables or removes its component, stops its host's routines) runs on to its
+// next wait, or to the end of the child it is in, and its locals go then; it is never resumed
+// again. Routines never throw into the frame: an escaping exception is logged and ends the
+// routine.
 #include <coroutine>
 #include <functional>
 #include <utility>
@@ -25,6 +28,8 @@ struct RoutineState {
     std::coroutine_handle<> leaf;
     std::function<bool()> ready;
     bool done = false;
+    bool running = false;  // between a resume and the next wait: its frames are on the stack
+    bool stopped = false;  // stopped while running; the world frees it once it is back
 };
 
 class Routine {
@@ -39,7 +44,9 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (p.parent) return p.parent;
+                // A stopped routine does not carry on in its parent: control goes back to the
+                // world, which frees the whole chain.
+                if (p.parent && !(p.root && p.root->stopped)) return p.parent;
                 if (p.root) p.root->done = true;
                 return std::noop_coroutine();
             }

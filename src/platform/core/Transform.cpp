@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ vec3 Transform::TransformDirection(const vec3& d) const { return rotation() * d;
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    LD_ASSERT(!newParent || (newParent != this && !newParent->IsChildOf(this)), "an object cannot become its own descendant");
+    LD_ASSERT(!newParent || &newParent->gameObject()->world() == &owner_->world(), "an object's parent belongs to another world");
     if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
     vec3 wp = position();
     quat wr = rotation();

@@ -2,16 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/core/HttpClient.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/core/Rendering.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/NullHttpClient.h"
+#include "platform/core/NullKeyValueStore.h"
+#include "platform/core/NullRenderer.h"
 
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
 }
 
-World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
+struct World::NullBackEnds {
+    NullKeyValueStore store;
+    SystemClock clock;
+    NullHttpClient http;
+    NullAudio audio;
+    NullRenderer renderer;
+};
+
+World::World() : nullBackEnds_(std::make_unique<NullBackEnds>()), previousCurrent_(gCurrent) {
+    services_.store = &nullBackEnds_->store;
+    services_.clock = &nullBackEnds_->clock;
+    services_.http = &nullBackEnds_->http;
+    services_.audio = &nullBackEnds_->audio;
+    services_.renderer = &nullBackEnds_->renderer;
+    gCurrent = this;
+}
 
 World::~World() {
     // Tear down in a defined order: every object gets its OnDisable/OnDestroy.
@@ -37,7 +56,8 @@ void World::Frame(float realSeconds) {
     // 1. Input, and systems that must see the frame before any game code.
     input_.BeginFrame();
     RunPhase(FramePhase::BeginFrame);
-    if (services_.http) services_.http->Poll();
+    LD_ASSERT(services_.http, "the network slot was emptied; put the previous client back instead");
+    services_.http->Poll();
 
     // 2. Components created since the last frame get Start before any of their steps.
     StartPending();
@@ -76,7 +96,8 @@ void World::Frame(float realSeconds) {
 
     // 9. Render.
     RunPhase(FramePhase::Render);
-    if (services_.renderer) services_.renderer->Render(*this);
+    LD_ASSERT(services_.renderer, "the renderer slot was emptied; put the previous renderer back instead");
+    services_.renderer->Render(*this);
 }
 
 void World::FixedStep() {
@@ -311,6 +332,8 @@ void World::DeliverDisable(Component* c) {
 }
 
 void World::AddTimer(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
+    LD_ASSERT(owner, "a timed call needs an owner: schedule it through the component it belongs to");
+    LD_ASSERT(fn, "a timed call was scheduled with nothing to call");
     if (!fn || !owner || owner->destroyed_) return;
     auto named = timerNames_.find(name);
     if (named == timerNames_.end()) named = timerNames_.emplace(name).first;
@@ -369,64 +392,75 @@ void World::RunTimers() {
 }
 
 int World::StartRoutine(Component* owner, Routine routine) {
+    LD_ASSERT(owner, "a routine needs an owner: start it through the component it belongs to");
+    LD_ASSERT(!owner || !owner->destroyed_, "a routine was started on a destroyed component; it never runs");
+    LD_ASSERT(!owner || owner->destroyed_ || owner->isActiveAndEnabled(),
+              "a routine was started on a hidden object or a disabled component; it never runs");
+    // Release builds: such a routine is dropped without running (an empty one is not a mistake).
     if (!routine.Valid() || !owner || !owner->isActiveAndEnabled()) return 0;
     auto state = std::make_unique<RoutineState>();
     Routine::Handle h = routine.Release();
     h.promise().root = state.get();
     state->leaf = h;
-    RoutineState* raw = state.get();
     int id = nextRoutineId_++;
+    size_t index = routines_.size();
     routines_.push_back({owner, id, h, std::move(state)});
-    // Runs at once up to its first wait.
-    raw->leaf.resume();
-    if (raw->done) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
-        if (it != routines_.end()) {
-            it->handle.destroy();
-            routines_.erase(it);
-        }
+    // Runs at once up to its first wait. Routines it starts go after it, and one that ends at
+    // once is erased before its start returns, so `index` still names this entry.
+    Resume(index);
+    if (!routines_[index].handle) {
+        routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(index));
         return 0;
     }
     return id;
 }
 
+void World::Resume(size_t index) {
+    RoutineState* st = routines_[index].state.get();
+    st->running = true;
+    st->leaf.resume();  // may start routines (routines_ may move): do not hold on to the entry
+    st->running = false;
+    RoutineEntry& r = routines_[index];
+    if (st->done || st->stopped) {
+        r.handle.destroy();
+        r.handle = {};
+    }
+}
+
+void World::Stop(RoutineEntry& r) {
+    if (!r.handle) return;
+    // A routine that stops itself is on the stack below us: its frame goes when it gets back
+    // to Resume.
+    if (r.state->running) {
+        r.state->stopped = true;
+        return;
+    }
+    r.handle.destroy();
+    r.handle = {};
+}
+
 void World::StopRoutine(const Component* owner, int id) {
     for (auto& r : routines_)
-        if (r.owner == owner && r.id == id && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == owner && r.id == id) Stop(r);
 }
 
 void World::StopRoutines(const Component* owner) {
     for (auto& r : routines_)
-        if (r.owner == owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == owner) Stop(r);
 }
 
 void World::RunRoutines() {
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];
-        if (!r.handle || r.state->done) continue;
+        if (!r.handle || r.state->done || r.state->stopped) continue;
+        // An object destroyed this frame keeps its routines until the frame's end, asleep.
+        if (r.owner->gameObject()->IsDestroyed()) continue;
         if (!r.state->ready || !r.state->ready()) continue;
         r.state->ready = nullptr;
-        std::coroutine_handle<> leaf = r.state->leaf;
-        RoutineState* st = r.state.get();
-        leaf.resume();  // may start routines (push_back): do not touch `r` after this
-        (void)st;
+        Resume(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](RoutineEntry& r) {
-                                       if (r.handle && r.state->done) {
-                                           r.handle.destroy();
-                                           r.handle = {};
-                                       }
-                                       return !r.handle;
-                                   }),
-                    routines_.end());
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
 }
 
 } // namespace engine

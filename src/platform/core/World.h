@@ -23,8 +23,11 @@ class AudioSystem;
 class Renderer;
 class TextRasterizer;
 
-// The platform back ends the game reaches through the world. Every pointer is set: the app
-// fills in real back ends, tests and the headless runner the null ones they need.
+// The platform back ends the game reaches through the world. Every pointer but `text` is set:
+// a world starts with its own null back ends (a store that keeps nothing, the system clock, no
+// network, silence, no picture) and the app or a test puts real ones in their place; code that
+// borrows a slot for a while puts the previous pointer back, never nullptr. `text` may stay
+// null: its interface belongs to the UI, which falls back to its own headless rasteriser.
 struct PlatformServices {
     KeyValueStore* store = nullptr;
     Clock* clock = nullptr;
@@ -143,12 +146,19 @@ private:
     void StartPending();
     void RunTimers();
     void RunRoutines();
+    // Runs routines_[index] to its next wait and frees it if it ended or was stopped meanwhile.
+    void Resume(size_t index);
+    // Frees a routine's frames now, or marks it when it is the one running.
+    void Stop(RoutineEntry& r);
     void DestroyNow(GameObject* obj);
     void CompactComponents();
     template <typename F> void ForEachActive(F&& f);
 
     Time time_;
     Input input_;
+    // The back ends a world starts with; declared before services_, which points into them.
+    struct NullBackEnds;
+    std::unique_ptr<NullBackEnds> nullBackEnds_;
     PlatformServices services_;
     double fixedAccumulator_ = 0;
 

@@ -46,6 +46,8 @@ class Rigidbody : public Component {
 public:
     Rigidbody() = default;
     ~Rigidbody() override;
+    // One body per object: its colliders find it with GetComponentInParent.
+    bool IsOnePerObject() const override { return true; }
 
     bool isKinematic() const { return isKinematic_; }
     void SetKinematic(bool on);

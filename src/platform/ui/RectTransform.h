@@ -17,6 +17,7 @@ public:
     static constexpr vec2 kReferenceSize{480.0f, 800.0f};
 
     UiKind uiKind() const override { return UiKind::Rect; }
+    bool IsOnePerObject() const override { return true; }
     Component* CloneInto(GameObject& copy) const override;
 
     vec2 anchorMin() const { return anchorMin_; }
