@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -44,11 +44,13 @@ bool ParseNumber(const char* s, double& out) {
 
 // Reads the input script; false with a message naming the line when it is malformed.
 bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read input file '" + path + "'";
+    std::string text;
+    engine::Files::ReadStatus status = engine::Files::Read(path, engine::Files::kContentLimit, text, "Headless");
+    if (status != engine::Files::ReadStatus::Ok) {
+        error = "--input '" + path + "' " + engine::Files::Describe(status, engine::Files::kContentLimit);
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {

@@ -1,13 +1,13 @@
 #include "run/RunTuning.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -51,14 +51,12 @@ const json& Section(const json& root, const char* name, const std::string& file)
 
 RunTuning RunTuning::Load(const std::string& path) {
     RunTuning t;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (engine::Files::Read(path, engine::Files::kContentLimit, text, "Tuning") != engine::Files::ReadStatus::Ok) {
         LOGW("Tuning") << path << " cannot be read; using built-in tuning";
         return t;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false, true);
+    json root = json::parse(text, nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) {
         LOGW("Tuning") << path << " is not valid JSON; using built-in tuning";
         return t;

@@ -1,12 +1,12 @@
 #include "run/RunnerTuning.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -90,14 +90,12 @@ const json& Section(const json& root, const Source& src, const char* name) {
 
 RunnerTuning RunnerTuning::Load(const std::string& path) {
     RunnerTuning t;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (engine::Files::Read(path, engine::Files::kContentLimit, text, "RunnerTuning") != engine::Files::ReadStatus::Ok) {
         LOGW("RunnerTuning") << path << " cannot be read; using built-in runner tuning";
         return t;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Source src{path, buffer.str()};
+    Source src{path, std::move(text)};
     json root;
     try {
         root = json::parse(src.text, nullptr, true, true);

@@ -4,13 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "state/PackagedContent.h"
 #include "state/TypeItems.h"
 
 namespace fs = std::filesystem;
@@ -187,15 +188,9 @@ std::string CheckWhole(const SegmentDesign& d) {
 }
 
 std::string ReadFile(const fs::path& p, bool* ok) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        *ok = false;
-        return {};
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    *ok = true;
-    return s.str();
+    std::string text;
+    *ok = engine::Files::Read(p.string(), engine::Files::kContentLimit, text, "Track") == engine::Files::ReadStatus::Ok;
+    return text;
 }
 
 } // namespace
@@ -465,30 +460,40 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
         lib.designs_.push_back(std::move(*design));
     }
 
-    fs::path scenesPath = fs::path(segmentsDir) / "scenes.txt";
-    bool ok = false;
-    std::string text = ReadFile(scenesPath, &ok);
-    if (!ok) {
-        std::string msg = "segments/scenes.txt: cannot be read";
-        LOGE("Track") << msg;
-        lib.errors_.push_back(msg);
-    } else {
+    // Reads a scene list and drops the positions without a usable design; false when no normal
+    // scene has a position left to lay.
+    auto readScenes = [&lib](std::string_view text, const std::string& name) {
         std::vector<std::string> errs;
-        lib.scenes_ = ParseScenes(text, "segments/scenes.txt", &errs);
+        lib.scenes_ = ParseScenes(text, name, &errs);
         for (const std::string& e : errs) {
             LOGW("Track") << e << "; line skipped";
             lib.errors_.push_back(e);
         }
-    }
-    for (SceneList& s : lib.scenes_) {
-        auto missing = [&](const std::string& c) { return lib.Find(c) == nullptr; };
-        for (const std::string& c : s.codes)
-            if (missing(c)) {
-                std::string msg = "segments/scenes.txt: scene " + s.name + " names " + c + ", which has no usable design";
-                LOGW("Track") << msg << "; position dropped";
-                lib.errors_.push_back(msg);
-            }
-        s.codes.erase(std::remove_if(s.codes.begin(), s.codes.end(), missing), s.codes.end());
+        int normal = 0;
+        for (SceneList& s : lib.scenes_) {
+            auto missing = [&](const std::string& c) { return lib.Find(c) == nullptr; };
+            for (const std::string& c : s.codes)
+                if (missing(c)) {
+                    std::string msg = name + ": scene " + s.name + " names " + c + ", which has no usable design";
+                    LOGW("Track") << msg << "; position dropped";
+                    lib.errors_.push_back(msg);
+                }
+            s.codes.erase(std::remove_if(s.codes.begin(), s.codes.end(), missing), s.codes.end());
+            if (!s.bonus && !s.codes.empty()) ++normal;
+        }
+        return normal > 0;
+    };
+    fs::path scenesPath = fs::path(segmentsDir) / "scenes.txt";
+    bool ok = false;
+    std::string text = ReadFile(scenesPath, &ok);
+    const std::string name = "segments/scenes.txt";
+    if (!ok || !readScenes(text, name)) {
+        // Without a scene list no track is laid and every run ends at once: the list the game
+        // shipped with still names the designs that did load.
+        std::string msg = name + (ok ? ": no normal scene can be laid" : ": cannot be read");
+        LOGE("Track") << msg << "; using the scene list built into the game";
+        lib.errors_.push_back(msg);
+        if (!readScenes(PackagedContent::SceneList(), name + " (built-in copy)")) LOGE("Track") << "the built-in scene list cannot be laid either";
     }
     LOGI("Track") << lib.designs_.size() << " segment designs, " << lib.scenes_.size() << " scenes";
     return lib;
