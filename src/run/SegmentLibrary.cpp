@@ -256,11 +256,12 @@ std::optional<SegmentDesign> SegmentLibrary::ParseDesign(std::string_view text, 
                 d.length = f;
                 haveLength = true;
             }
-        } else if (verb == "menu" || verb == "twoside") {
+        } else if (verb == "menu" || verb == "twoside" || verb == "restart") {
             st.UsePositional(1);
             auto v = YesNo(st.Word(0));
             if (!v) st.Fail("'" + verb + "' takes yes or no");
             else if (verb == "menu") d.supportMenu = *v;
+            else if (verb == "restart") d.restartOnResume = *v;
             else d.twoSide = *v;
         } else if (verb == "alt") {
             auto chance = st.Integer("chance", true, 0, 100);
