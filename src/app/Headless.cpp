@@ -235,6 +235,13 @@ int RunHeadless(int argc, char** argv) {
             return 2;
         }
     }
+    if (!opts.dataDir.empty()) {
+        // A run whose progress is silently kept in memory would report a success it did not have.
+        if (std::string problem = engine::Paths::DataDirProblem(opts.dataDir, true); !problem.empty()) {
+            std::fprintf(stderr, "lanedash: --data-dir '%s' %s: progress cannot be saved there\n", opts.dataDir.c_str(), problem.c_str());
+            return 1;
+        }
+    }
     std::string tempDir;
     if (opts.dataDir.empty()) {
         tempDir = engine::Paths::MakeTempDir("lanedash-headless");
@@ -247,6 +254,7 @@ int RunHeadless(int argc, char** argv) {
 
     int frames = 0;
     std::string result;
+    std::string saveProblem;
     // The registry outlives a game in this process (tests run several): start from the menu.
     Modules::statusGame = StatusGame::menu;
     Modules::scorePlayer = 0;
@@ -296,11 +304,16 @@ int RunHeadless(int argc, char** argv) {
             result = buf;
         }
         game.Shutdown();
+        saveProblem = game.saveProblem();
     }
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
     }
     if (summary) std::fputs(result.c_str(), stdout);
+    if (!saveProblem.empty()) {
+        std::fprintf(stderr, "lanedash: progress was not saved: %s\n", saveProblem.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -53,6 +53,12 @@ void LoadDataGame::StartUp() {
     Modules::LoadDataSave();
 }
 
+void LoadDataGame::Restore() {
+    bool firstLaunch = true;
+    Modules::totalUseGame = ReadLaunchCount(SaveLoadData::Store(), firstLaunch);
+    Modules::LoadDataSave();
+}
+
 void LoadDataGame::LoadPopUpsData() {
     if (!popupsConfig) return;
     if (std::optional<PopupsConfig> config = popupsConfig()) LoadPopUpsData(*config);
