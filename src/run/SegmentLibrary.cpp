@@ -426,7 +426,8 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(segmentsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".seg") files.push_back(it->path());
+        // Not only regular files: anything else named .seg is refused by the read, which says so.
+        if (it->path().extension() == ".seg" && !it->is_directory(ec)) files.push_back(it->path());
     if (ec || files.empty()) {
         std::string msg = "no segment designs found in " + segmentsDir;
         LOGE("Track") << msg;
@@ -436,7 +437,7 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
     for (const fs::path& p : files) {
         bool ok = false;
         std::string text = ReadFile(p, &ok);
-        std::string name = fs::relative(p, segmentsDir, ec).generic_string();
+        std::string name = p.lexically_relative(segmentsDir).generic_string();
         if (ec || name.empty()) name = p.filename().string();
         name = "segments/" + name;
         if (!ok) {

@@ -51,18 +51,30 @@ void Rotate(const std::string& path) {
 
 // Opens the log for appending, rotating it first when it has grown past the limit. Only a
 // regular file is written: a FIFO in its place would block the game on its first line.
-std::FILE* OpenLog(const std::string& path, size_t& bytes) {
+std::FILE* OpenLog(const std::string& path, size_t& bytes, std::string& why) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) >= gRotateBytes) Rotate(path);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            why = "it is not a regular file";
+            return nullptr;
+        }
+        if (static_cast<size_t>(st.st_size) >= gRotateBytes) Rotate(path);
+    }
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EINVAL;
+        why = "it is not a regular file";
         return nullptr;
     }
     std::FILE* f = ::fdopen(fd, "a");
-    if (!f) ::close(fd);
+    if (!f) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
     bytes = static_cast<size_t>(st.st_size);
     return f;
 }
@@ -113,7 +125,8 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
             // One long session must not grow the file without end either.
             std::fclose(gFile);
             Rotate(gPath);
-            gFile = OpenLog(gPath, gFileBytes);
+            std::string why;
+            gFile = OpenLog(gPath, gFileBytes, why);
             if (gFile) WriteToFile("==== lanedash log continued " + Now(true) + " ====\n");
         }
         if (gFile) WriteToFile(Now(false) + " " + line);
@@ -131,9 +144,10 @@ void Log::SetFile(const std::string& path, size_t rotateBytes) {
     gPath = path;
     gRotateBytes = rotateBytes > 0 ? rotateBytes : kRotateBytes;
     if (path.empty()) return;
-    gFile = OpenLog(path, gFileBytes);
+    std::string why;
+    gFile = OpenLog(path, gFileBytes, why);
     if (!gFile) {
-        std::string line = std::string("W [Log] cannot write the log file ") + path + ": " + std::strerror(errno) + "\n";
+        std::string line = "W [Log] cannot write the log file " + path + ": " + why + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         return;
     }
