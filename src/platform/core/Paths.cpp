@@ -60,7 +60,7 @@ std::string DataDirProblem(const std::string& dir, bool create) {
         if (ec) return "cannot be created: " + ec.message();
         st = fs::status(dir, ec);
     }
-    if (!fs::is_directory(st)) return "is a file, not a folder";
+    if (!fs::is_directory(st)) return fs::is_regular_file(st) ? "is a file, not a folder" : "is not a folder";
     if (!create) {
         if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return std::string("cannot be written: ") + std::strerror(errno);
         return {};
