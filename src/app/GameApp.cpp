@@ -13,18 +13,24 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/text/SdlTextRasterizer.h"
 #include "platform/ui/NullTextRasterizer.h"
+#include "services/ServiceOverlay.h"
+#include "services/ToastPopupScript.h"
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = engine::Paths::DefaultDataDir();
     if (options_.contentDir.empty()) options_.contentDir = engine::Paths::DefaultContentDir();
-    engine::Paths::EnsureDir(options_.dataDir);
-    engine::Log::SetFile(options_.dataDir + "/lanedash.log");
+    if (std::string problem = engine::Paths::DataDirProblem(options_.dataDir, true); !problem.empty())
+        saveProblem_ = options_.dataDir + " " + problem;
+    else
+        engine::Log::SetFile(options_.dataDir + "/lanedash.log");
 
-    store_ = engine::SqliteKeyValueStore::Open(options_.dataDir + "/" + kPrefsFileName);
+    std::string whyNot;
+    if (saveProblem_.empty()) store_ = engine::SqliteKeyValueStore::Open(options_.dataDir + "/" + kPrefsFileName, &whyNot);
     if (!store_) {
-        LOGE("App") << "the settings store could not be opened; progress of this session stays in memory";
+        if (saveProblem_.empty()) saveProblem_ = "the settings store in " + options_.dataDir + " cannot be opened: " + whyNot;
         store_ = engine::SqliteKeyValueStore::OpenInMemory();
     }
+    if (!saveProblem_.empty()) LOGE("App") << "progress will not be saved: " << saveProblem_ << "; this session's progress stays in memory";
     if (options_.offline || options_.headless)
         http_ = std::make_unique<engine::NullHttpClient>();
     else
@@ -73,6 +79,8 @@ void GameApp::RegisterScenes() {
 void GameApp::Boot(const std::string& firstScene) {
     RegisterScenes();
     world_->LoadSceneImmediate(firstScene);
+    // Said on screen at once: a player who cannot see it would lose this session's progress.
+    if (!saveProblem_.empty()) ServiceOverlay::Of(*world_)->toast->Show(kSaveProblemNotice + saveProblem_);
 }
 
 void GameApp::Shutdown() {

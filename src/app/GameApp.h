@@ -51,9 +51,15 @@ public:
     void Boot(const std::string& firstScene = "StartScene");
     // Saves what must survive (the snapshot) before the process ends.
     void Shutdown();
+    // Why this session's progress cannot be saved (the data folder cannot be used, or its
+    // settings store cannot be opened), naming the folder; "" when saving works. Set when the
+    // game is made; Boot shows it on screen.
+    const std::string& saveProblem() const { return saveProblem_; }
+    static constexpr const char* kSaveProblemNotice = "Progress will not be saved: ";
 
 private:
     GameAppOptions options_;
+    std::string saveProblem_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Clock> clock_;
     std::unique_ptr<engine::HttpClient> http_;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -44,11 +44,13 @@ bool ParseNumber(const char* s, double& out) {
 
 // Reads the input script; false with a message naming the line when it is malformed.
 bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read input file '" + path + "'";
+    std::string text;
+    engine::Files::ReadStatus status = engine::Files::Read(path, engine::Files::kContentLimit, text, "Headless");
+    if (status != engine::Files::ReadStatus::Ok) {
+        error = "--input '" + path + "' " + engine::Files::Describe(status, engine::Files::kContentLimit);
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -233,6 +235,13 @@ int RunHeadless(int argc, char** argv) {
             return 2;
         }
     }
+    if (!opts.dataDir.empty()) {
+        // A run whose progress is silently kept in memory would report a success it did not have.
+        if (std::string problem = engine::Paths::DataDirProblem(opts.dataDir, true); !problem.empty()) {
+            std::fprintf(stderr, "lanedash: --data-dir '%s' %s: progress cannot be saved there\n", opts.dataDir.c_str(), problem.c_str());
+            return 1;
+        }
+    }
     std::string tempDir;
     if (opts.dataDir.empty()) {
         tempDir = engine::Paths::MakeTempDir("lanedash-headless");
@@ -245,6 +254,7 @@ int RunHeadless(int argc, char** argv) {
 
     int frames = 0;
     std::string result;
+    std::string saveProblem;
     // The registry outlives a game in this process (tests run several): start from the menu.
     Modules::statusGame = StatusGame::menu;
     Modules::scorePlayer = 0;
@@ -294,11 +304,16 @@ int RunHeadless(int argc, char** argv) {
             result = buf;
         }
         game.Shutdown();
+        saveProblem = game.saveProblem();
     }
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
     }
     if (summary) std::fputs(result.c_str(), stdout);
+    if (!saveProblem.empty()) {
+        std::fprintf(stderr, "lanedash: progress was not saved: %s\n", saveProblem.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -8,8 +8,9 @@
 // An input file holds lines "SECONDS ACTION" (unscaled seconds since launch; "#" comments),
 // actions: play, left, right, up, down, doubletap, tap, pause, resume, back. Without
 // --data-dir the run uses a fresh temporary folder, removed at the end. The same seed, input,
-// data folder and --now give the same summary, byte for byte. Bad arguments print the usage and
-// return 2.
+// data folder and --now give the same summary, byte for byte. Bad arguments (an --input that is
+// not a readable file among them) print the usage and return 2; a --data-dir where progress
+// cannot be saved returns 1 before the run, naming the folder.
 #include <string>
 
 // argv[0] is the program name; "--headless" itself may be present and is skipped.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 
 #include "localisation/LanguageHandler.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DeviceId.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NullHttpClient.h"
 #include "platform/core/Paths.h"
@@ -18,6 +21,8 @@
 #include "state/GameDataHandler.h"
 #include "state/LoadDataGame.h"
 #include "state/Modules.h"
+#include "state/SaveKeys.h"
+#include "state/SaveLoadData.h"
 
 namespace {
 
@@ -83,7 +88,39 @@ Json RegistryJson() {
 
 void StateUsage(std::ostream& err) { err << "usage: lanedash state [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS]\n"; }
 
-void PrefsUsage(std::ostream& err) { err << "usage: lanedash prefs list|get KEY|set KEY VALUE [--int] [--data-dir DIR]\n"; }
+void PrefsUsage(std::ostream& err) { err << "usage: lanedash prefs list|get KEY|set KEY VALUE [--int] [--raw] [--data-dir DIR]\n"; }
+
+// The files of the data folder a launch reads. The state command copies them aside and lets a
+// launch restore from the copy, so the player's folder is never written to.
+constexpr const char* kLaunchFiles[] = {kPrefsFileName, "prefs.sqlite-wal", "GameData.dat", engine::DeviceId::kFileName};
+constexpr size_t kStoreCopyLimit = size_t(512) << 20;
+
+// Copies the launch files of `from` into `to`; a file that is present but cannot be read as a
+// regular file is left out (a launch would keep it aside) and named in `notes`.
+bool CopyLaunchFiles(const std::string& from, const std::string& to, std::vector<std::string>& notes) {
+    for (const char* name : kLaunchFiles) {
+        std::string bytes;
+        std::string source = (std::filesystem::path(from) / name).string();
+        engine::Files::ReadStatus status = engine::Files::Read(source, kStoreCopyLimit, bytes, "State");
+        if (status == engine::Files::ReadStatus::Missing) continue;
+        if (status != engine::Files::ReadStatus::Ok) {
+            notes.push_back(source + " " + engine::Files::Describe(status, kStoreCopyLimit) + "; a launch would keep it aside");
+            continue;
+        }
+        std::ofstream out((std::filesystem::path(to) / name).string(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return true;
+}
+
+// Keeps the process-wide save state as it was around a command run in-process.
+struct SaveStateGuard {
+    ~SaveStateGuard() {
+        SaveLoadData::SetStore(nullptr);
+        SaveLoadData::ResetCipherKey();
+    }
+};
 
 } // namespace
 
@@ -109,41 +146,53 @@ int RunStateCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         }
     }
     if (dataDir.empty()) dataDir = engine::Paths::DefaultDataDir();
-    if (!engine::Paths::EnsureDir(dataDir)) {
-        err << "state: cannot use the data folder " << dataDir << "\n";
+    if (std::string problem = engine::Paths::DataDirProblem(dataDir, false); !problem.empty()) {
+        err << "state: --data-dir '" << dataDir << "' " << problem << "\n";
         return 1;
     }
-    std::unique_ptr<engine::SqliteKeyValueStore> store = engine::SqliteKeyValueStore::Open(StorePath(dataDir));
-    if (!store) {
-        err << "state: cannot open the settings store in " << dataDir << "\n";
+    std::string copy = engine::Paths::MakeTempDir("lanedash-state");
+    std::vector<std::string> notes;
+    if (copy.empty() || !CopyLaunchFiles(dataDir, copy, notes)) {
+        err << "state: cannot copy the data folder '" << dataDir << "' aside to read it\n";
+        if (!copy.empty()) std::filesystem::remove_all(copy);
         return 1;
     }
+    for (const std::string& n : notes) err << "state: note: " << n << "\n";
 
-    engine::SystemClock systemClock;
-    std::optional<engine::FixedClock> fixedClock;
-    if (now) fixedClock.emplace(*now);
-    engine::NullHttpClient http;
+    int code = 0;
     Json result;
     {
-        engine::World world;
-        auto& services = world.services();
-        services.store = store.get();
-        services.clock = fixedClock ? static_cast<engine::Clock*>(&*fixedClock) : &systemClock;
-        services.http = &http;
-        services.dataDir = dataDir;
-        services.contentDir = engine::Paths::DefaultContentDir();
+        SaveStateGuard guard;
+        std::string why;
+        std::unique_ptr<engine::SqliteKeyValueStore> store = engine::SqliteKeyValueStore::Open(StorePath(copy), &why);
+        engine::SystemClock systemClock;
+        std::optional<engine::FixedClock> fixedClock;
+        if (now) fixedClock.emplace(*now);
+        engine::NullHttpClient http;
+        if (!store) {
+            err << "state: the settings store in '" << dataDir << "' cannot be read: " << why << "\n";
+            code = 1;
+        } else {
+            engine::World world;
+            auto& services = world.services();
+            services.store = store.get();
+            services.clock = fixedClock ? static_cast<engine::Clock*>(&*fixedClock) : &systemClock;
+            services.http = &http;
+            services.dataDir = copy;
+            services.contentDir = engine::Paths::DefaultContentDir();
 
-        // The start scene's loaders, in the order a launch creates them.
-        engine::GameObject* start = world.CreateObject("LoadDataGame");
-        start->AddComponent<LoadDataGame>();
-        start->AddComponent<GameDataHandler>();
-        start->AddComponent<LanguageHandler>();
-        world.Frame(1.0f / 60.0f);
-
-        result = RegistryJson();
-        GameDataHandler::SaveNow();
-        store->Save();
+            // The start scene's loaders in a launch's order, with the launch itself not counted.
+            LoadDataGame::Restore();
+            engine::GameObject* start = world.CreateObject("LoadDataGame");
+            start->AddComponent<GameDataHandler>();
+            start->AddComponent<LanguageHandler>();
+            world.Frame(1.0f / 60.0f);
+            result = RegistryJson();
+        }
     }
+    std::error_code ec;
+    std::filesystem::remove_all(copy, ec);
+    if (code) return code;
     out << result.dump(2) << "\n";
     return 0;
 }
@@ -151,11 +200,12 @@ int RunStateCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
 int RunPrefsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string> words;
     std::string dataDir;
-    bool asInt = false;
+    bool asInt = false, raw = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--data-dir" && i + 1 < argc) dataDir = argv[++i];
         else if (a == "--int") asInt = true;
+        else if (a == "--raw") raw = true;
         else words.push_back(a);
     }
     if (words.empty()) {
@@ -164,12 +214,16 @@ int RunPrefsCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
     const std::string& verb = words[0];
     size_t wanted = verb == "list" ? 1 : verb == "get" ? 2 : verb == "set" ? 3 : 0;
-    if (wanted == 0 || words.size() != wanted || (asInt && verb != "set")) {
+    if (wanted == 0 || words.size() != wanted || ((asInt || raw) && verb != "set")) {
         PrefsUsage(err);
         return 2;
     }
 
     if (dataDir.empty()) dataDir = engine::Paths::DefaultDataDir();
+    if (std::string problem = engine::Paths::DataDirProblem(dataDir, false); !problem.empty()) {
+        err << "prefs: --data-dir '" << dataDir << "' " << problem << "\n";
+        return 1;
+    }
     std::string path = StorePath(dataDir);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -204,17 +258,46 @@ int RunPrefsCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
 
     const std::string& value = words[2];
-    Type existing = store->TypeOf(key);
-    bool writeInt = asInt || existing == Type::Int;
-    if (writeInt) {
-        std::optional<int> v = ParseInt(value);
-        if (!v) {
-            err << "prefs: \"" << key << "\" holds an integer and \"" << value << "\" is not one\n";
+    std::optional<SaveKeys::ValueForm> form = SaveKeys::FormOf(key);
+    if (form && !raw) {
+        // A checked value: written with its twin, bound to this folder's device, exactly as the
+        // game's own save writes it, or the next launch would restore its default.
+        if (asInt) {
+            err << "prefs: \"" << key << "\" is saved as a checked text; --int only goes with --raw\n";
             return 2;
         }
-        store->SetInt(key, *v);
+        std::string why;
+        std::optional<std::string> text = SaveKeys::Canonical(*form, value, why);
+        if (!text) {
+            err << "prefs: \"" << key << "\" " << why << "; \"" << value << "\" is not one\n";
+            return 2;
+        }
+        std::optional<std::string> deviceId = engine::DeviceId::Read(dataDir);
+        if (!deviceId) {
+            err << "prefs: no readable device identifier in '" << dataDir << "' to bind \"" << key
+                << "\" to; start the game once on this folder (or use --raw)\n";
+            return 1;
+        }
+        SaveStateGuard guard;
+        SaveLoadData::SetStore(store.get());
+        if (!SaveLoadData::SetCipherKeyFromDevice(*deviceId)) {
+            err << "prefs: the device identifier in '" << dataDir << "' cannot bind a value; a launch would replace it\n";
+            return 1;
+        }
+        SaveLoadData::SaveData(key, *text, true);
     } else {
-        store->SetString(key, value);
+        Type existing = store->TypeOf(key);
+        bool writeInt = asInt || existing == Type::Int;
+        if (writeInt) {
+            std::optional<int> v = ParseInt(value);
+            if (!v) {
+                err << "prefs: \"" << key << "\" holds an integer and \"" << value << "\" is not one\n";
+                return 2;
+            }
+            store->SetInt(key, *v);
+        } else {
+            store->SetString(key, value);
+        }
     }
     if (!store->Save()) {
         err << "prefs: the store refused the write (is the game running?)\n";

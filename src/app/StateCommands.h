@@ -2,16 +2,21 @@
 // Support commands for a player's saved state.
 //
 //   lanedash state [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS]
-//     Runs the start-up steps of a launch (so it counts as one) and prints one JSON object with
-//     the restored registry, the launch count, the new-day flags, the language selections and
-//     the snapshot record.
-//   lanedash prefs list|get KEY|set KEY VALUE [--int] [--data-dir DIR]
-//     Reads or writes raw entries of the settings store. `set` writes no integrity twin, so a
-//     checked value set this way restores as its default; it keeps an existing entry's type
-//     unless --int is given. Never creates a store.
+//     Prints one JSON object with the registry as a launch at that time would restore it (the
+//     launch count so far, the new-day flags, the language selections, the snapshot record).
+//     Read-only: the launch runs on a copy of the folder's files, so nothing in DIR is written
+//     (no launch counted, no day rolled over, no identifier made). A missing or unusable DIR
+//     is an error.
+//   lanedash prefs list|get KEY|set KEY VALUE [--int] [--raw] [--data-dir DIR]
+//     Reads or writes entries of the settings store. `set` of a checked key (SaveCoin ...)
+//     writes the value and its integrity twin as the game's save does, bound to DIR's device
+//     identifier, and refuses a value the restore could not read back. Other keys keep an
+//     existing entry's type unless --int is given. --raw writes the bare entry with no twin
+//     (so a checked value restores as its default: for tampering tests). Never creates a store.
 //
 // Both take argv without the program name and the command word is argv[0] ("state", "prefs").
-// They print to `out` and `err` and return the process exit code.
+// They print to `out` and `err` and return the process exit code: 0, 1 when the folder or the
+// store cannot be used, 2 for a malformed command or value.
 #include <iosfwd>
 #include <string>
 

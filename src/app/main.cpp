@@ -1,8 +1,14 @@
 // lanedash: the game in a window, the headless runner, and the support commands.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/Headless.h"
@@ -24,7 +30,7 @@ void PrintUsage(std::FILE* to) {
         "usage: lanedash [options]                 play in a window\n"
         "       lanedash --headless [options]      run without a window (see --headless --help)\n"
         "       lanedash state [--data-dir DIR] [--now T]\n"
-        "       lanedash prefs list|get KEY|set KEY VALUE [--int] [--data-dir DIR]\n"
+        "       lanedash prefs list|get KEY|set KEY VALUE [--int] [--raw] [--data-dir DIR]\n"
         "options:\n"
         "  --data-dir DIR              save folder (default $XDG_DATA_HOME/lanedash)\n"
         "  --now YYYY-MM-DDTHH:MM:SS   start the clock at this local time\n"
@@ -52,6 +58,26 @@ bool ParseUInt(const char* s, uint32_t& out) {
     if (!*s || *end || v > 0xffffffffUL) return false;
     out = static_cast<uint32_t>(v);
     return true;
+}
+
+// Why a screenshot cannot be written to `path`, or "": found before the run, so an unattended
+// run does not play for nothing and then report success.
+std::string ScreenshotProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) return "is not a file";
+        if (::access(path.c_str(), W_OK) != 0) return std::string("cannot be written: ") + std::strerror(errno);
+        return {};
+    }
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    fs::file_status folder = fs::status(parent, ec);
+    if (!fs::exists(folder)) return "is in a folder that does not exist";
+    if (!fs::is_directory(folder)) return "lies below a file";
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) return std::string("is in a folder that cannot be written: ") + std::strerror(errno);
+    return {};
 }
 
 bool ParseSeconds(const char* s, double& out) {
@@ -122,6 +148,18 @@ int RunWindowGame(int argc, char** argv) {
         }
     }
     if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
+    for (const auto& [when, path] : win.screenshots)
+        if (std::string problem = ScreenshotProblem(path); !problem.empty()) {
+            std::fprintf(stderr, "lanedash: --screenshot '%s' %s\n", path.c_str(), problem.c_str());
+            return 2;
+        }
+    // What each scripted screenshot's file looked like before, to tell afterwards whether it was written.
+    std::vector<std::optional<std::filesystem::file_time_type>> before;
+    for (const auto& shot : win.screenshots) {
+        std::error_code ec;
+        auto stamp = std::filesystem::last_write_time(shot.second, ec);
+        before.push_back(ec ? std::nullopt : std::optional(stamp));
+    }
 
 #if LANEDASH_TOOL_SCENES
     app.extraScenes = RegisterToolScenes;
@@ -157,6 +195,24 @@ int RunWindowGame(int argc, char** argv) {
         if (engine::Application::IsQuitRequested()) RequestWindowQuit();
     });
     game.Shutdown();
+    if (rc != 0) return rc;
+    // An unattended run reports what it could not do: a shot due before the quit that never
+    // reached its file, or progress that was kept in memory only.
+    if (win.quitAfter >= 0)
+        for (size_t i = 0; i < win.screenshots.size(); ++i) {
+            const auto& [when, path] = win.screenshots[i];
+            if (when > win.quitAfter) continue;
+            std::error_code ec;
+            auto stamp = std::filesystem::last_write_time(path, ec);
+            if (ec || (before[i] && stamp == *before[i])) {
+                std::fprintf(stderr, "lanedash: --screenshot '%s' was not written\n", path.c_str());
+                rc = 1;
+            }
+        }
+    if (!game.saveProblem().empty()) {
+        std::fprintf(stderr, "lanedash: progress was not saved: %s\n", game.saveProblem().c_str());
+        rc = 1;
+    }
     return rc;
 }
 

@@ -1,11 +1,10 @@
 #include "localisation/TextReader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "state/PackagedContent.h"
 
 namespace Localization {
 namespace {
@@ -54,20 +53,23 @@ TextReader& TextReader::Load(const std::string& contentDir) {
     if (dir.empty()) dir = engine::Paths::DefaultContentDir();
     auto reader = std::make_unique<TextReader>();
     std::string path = dir + "/" + reader->resourceFileName + kFileExtension;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LOGE("Language") << "cannot read the language table " << path << "; every text will be empty";
-        reader->Parse("");
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        reader->Parse(ss.str());
+    std::string text;
+    engine::Files::ReadStatus status = engine::Files::Read(path, engine::Files::kContentLimit, text, "Language");
+    const char* broken = nullptr;
+    if (status != engine::Files::ReadStatus::Ok) broken = "cannot be read";
+    else if (!reader->Parse(text)) broken = "is broken";
+    if (broken) {
+        // A table that cannot be read whole would blank labels, the play button's among them:
+        // the table the game shipped with has every text.
+        LOGE("Language") << "the language table " << path << " " << broken << "; using the table built into the game";
+        if (!reader->Parse(std::string(PackagedContent::LanguageTable())))
+            LOGE("Language") << "the built-in language table is broken too; texts may be empty";
     }
     instance_ = std::move(reader);
     return *instance_;
 }
 
-void TextReader::Parse(const std::string& text) {
+bool TextReader::Parse(const std::string& text) {
     allLangCombinedText = text;
     splitTextsIntoLines.clear();
     allLanguages.clear();
@@ -83,7 +85,7 @@ void TextReader::Parse(const std::string& text) {
     }
     if (splitTextsIntoLines.empty() || splitTextsIntoLines[0].empty()) {
         numberOfLanguages = 0;
-        return;
+        return false;
     }
 
     std::vector<std::string> header = SplitCells(splitTextsIntoLines[0]);
@@ -94,13 +96,16 @@ void TextReader::Parse(const std::string& text) {
         allLanguages.push_back(std::move(lang));
     }
 
+    bool whole = true;
     for (size_t j = 1; j < splitTextsIntoLines.size(); ++j) {
         std::vector<std::string> cells = SplitCells(splitTextsIntoLines[j]);
         if (static_cast<int>(cells.size()) < numberOfLanguages + 1) {
             bool finalEmptyLine = j + 1 == splitTextsIntoLines.size() && splitTextsIntoLines[j].empty();
-            if (!finalEmptyLine)
+            if (!finalEmptyLine) {
                 LOGW("Language") << resourceFileName << kFileExtension << " line " << j + 1 << " has " << cells.size() << " cells, expected "
                                  << numberOfLanguages + 1 << "; the rest of the table is not read";
+                whole = false;
+            }
             break;
         }
         const std::string& key = cells[0];
@@ -109,6 +114,8 @@ void TextReader::Parse(const std::string& text) {
             if (!lang.HasKey(key)) lang.SetKeyValue(key, cells[static_cast<size_t>(i) + 1]);
         }
     }
+    // The first language is every other one's fallback: without its texts the table is no use.
+    return whole && numberOfLanguages > 0 && allLanguages[0].HasAnyText();
 }
 
 } // namespace Localization

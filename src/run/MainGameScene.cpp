@@ -1,12 +1,12 @@
 #include "run/MainGameScene.h"
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "localisation/UITextObserver.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
@@ -70,14 +70,13 @@ GameObject* Canvas(engine::World& w, const std::string& name, int order) {
 } // namespace
 
 void FillRegistryClips(const char* contentDir) {
-    std::ifstream in(std::string(contentDir) + "/audio/clips.json");
-    if (!in) {
+    std::string text;
+    if (engine::Files::Read(std::string(contentDir) + "/audio/clips.json", engine::Files::kContentLimit, text, "Audio") !=
+        engine::Files::ReadStatus::Ok) {
         LOGW("Audio") << "no audio/clips.json in " << contentDir << "; the run plays without named clips";
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
     if (j.is_discarded() || !j.contains("clips") || !j["clips"].is_object()) {
         LOGW("Audio") << "audio/clips.json is not a clip table; the run plays without named clips";
         return;

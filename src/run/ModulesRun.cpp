@@ -122,7 +122,7 @@ void Modules::UpdateIndexRunTerrain() {
     pointRunTerrain = v.z;
     pointHeroTerrain = v.w;
     listCodeTerrain = track->listCodeTerrain;
-    if (listCodeTerrain.find('H') != std::string::npos) {
+    if (track->SavedChainRestarts()) {
         pointRunTerrain = 0;
         if (mainCharacter) mainCharacter->transform()->SetPosition(engine::vec3(0.0f));
         track->ResetTerrain();

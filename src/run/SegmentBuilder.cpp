@@ -296,6 +296,7 @@ GameObject* SegmentBuilder::Build(engine::World& world, const SegmentDesign& des
     info->listTerrainRan = design.alternatives;
     info->percentRan = design.percentRan;
     info->supportMenu = design.supportMenu;
+    info->restartOnResume = design.restartOnResume;
     Context c{world, design, tuning, ThemeLook::Get(world.services().contentDir, ThemeOfCode(design.code)), info, design.length / 2};
 
     Dressing(c, root);

@@ -95,6 +95,7 @@ struct SegmentDesign {
     float length = 0;
     bool supportMenu = true;
     bool twoSide = false;             // extra side dressing, dropped with the lowest effects
+    bool restartOnResume = false;     // a resume point among these restarts the chain at z 0
     std::vector<std::string> alternatives;
     int percentRan = 0;
     std::vector<ObstacleEntry> obstacles;

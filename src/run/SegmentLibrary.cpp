@@ -4,13 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "state/PackagedContent.h"
 #include "state/TypeItems.h"
 
 namespace fs = std::filesystem;
@@ -215,12 +216,13 @@ void ParseLength(Statement& st, DesignParse& p) {
     p.haveLength = true;
 }
 
-// "menu" and "twoside": yes or no.
+// "menu", "twoside" and "restart": yes or no.
 void ParseSwitch(Statement& st, DesignParse& p) {
     st.UsePositional(1);
     auto v = YesNo(st.Word(0));
     if (!v) st.Fail("'" + st.verb() + "' takes yes or no");
     else if (st.verb() == "menu") p.d.supportMenu = *v;
+    else if (st.verb() == "restart") p.d.restartOnResume = *v;
     else p.d.twoSide = *v;
 }
 
@@ -356,22 +358,16 @@ struct StatementKind {
     void (*parse)(Statement&, DesignParse&);
 };
 constexpr StatementKind kStatements[] = {
-    {"code", ParseCode},         {"length", ParseLength},     {"menu", ParseSwitch},      {"twoside", ParseSwitch},
+    {"code", ParseCode},         {"length", ParseLength},     {"menu", ParseSwitch},      {"twoside", ParseSwitch},      {"restart", ParseSwitch},
     {"alt", ParseAlt},           {"music", ParseMusic},       {"low", ParseObstacle},     {"high", ParseObstacle},
     {"train", ParseObstacle},    {"moving", ParseObstacle},   {"ramp", ParseObstacle},    {"coins", ParseCoins},
     {"pickup", ParsePickup},     {"deco", ParseDeco},         {"collider", ParseCollider},
 };
 
 std::string ReadFile(const fs::path& p, bool* ok) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        *ok = false;
-        return {};
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    *ok = true;
-    return s.str();
+    std::string text;
+    *ok = engine::Files::Read(p.string(), engine::Files::kContentLimit, text, "Track") == engine::Files::ReadStatus::Ok;
+    return text;
 }
 
 } // namespace
@@ -474,7 +470,8 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(segmentsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".seg") files.push_back(it->path());
+        // Not only regular files: anything else named .seg is refused by the read, which says so.
+        if (it->path().extension() == ".seg" && !it->is_directory(ec)) files.push_back(it->path());
     if (ec || files.empty()) {
         std::string msg = "no segment designs found in " + segmentsDir;
         LOGE("Track") << msg;
@@ -484,7 +481,7 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
     for (const fs::path& p : files) {
         bool ok = false;
         std::string text = ReadFile(p, &ok);
-        std::string name = fs::relative(p, segmentsDir, ec).generic_string();
+        std::string name = p.lexically_relative(segmentsDir).generic_string();
         if (ec || name.empty()) name = p.filename().string();
         name = "segments/" + name;
         if (!ok) {
@@ -509,30 +506,40 @@ SegmentLibrary SegmentLibrary::Load(const std::string& segmentsDir) {
         lib.designs_.push_back(std::move(*design));
     }
 
-    fs::path scenesPath = fs::path(segmentsDir) / "scenes.txt";
-    bool ok = false;
-    std::string text = ReadFile(scenesPath, &ok);
-    if (!ok) {
-        std::string msg = "segments/scenes.txt: cannot be read";
-        LOGE("Track") << msg;
-        lib.errors_.push_back(msg);
-    } else {
+    // Reads a scene list and drops the positions without a usable design; false when no normal
+    // scene has a position left to lay.
+    auto readScenes = [&lib](std::string_view text, const std::string& name) {
         std::vector<std::string> errs;
-        lib.scenes_ = ParseScenes(text, "segments/scenes.txt", &errs);
+        lib.scenes_ = ParseScenes(text, name, &errs);
         for (const std::string& e : errs) {
             LOGW("Track") << e << "; line skipped";
             lib.errors_.push_back(e);
         }
-    }
-    for (SceneList& s : lib.scenes_) {
-        auto missing = [&](const std::string& c) { return lib.Find(c) == nullptr; };
-        for (const std::string& c : s.codes)
-            if (missing(c)) {
-                std::string msg = "segments/scenes.txt: scene " + s.name + " names " + c + ", which has no usable design";
-                LOGW("Track") << msg << "; position dropped";
-                lib.errors_.push_back(msg);
-            }
-        s.codes.erase(std::remove_if(s.codes.begin(), s.codes.end(), missing), s.codes.end());
+        int normal = 0;
+        for (SceneList& s : lib.scenes_) {
+            auto missing = [&](const std::string& c) { return lib.Find(c) == nullptr; };
+            for (const std::string& c : s.codes)
+                if (missing(c)) {
+                    std::string msg = name + ": scene " + s.name + " names " + c + ", which has no usable design";
+                    LOGW("Track") << msg << "; position dropped";
+                    lib.errors_.push_back(msg);
+                }
+            s.codes.erase(std::remove_if(s.codes.begin(), s.codes.end(), missing), s.codes.end());
+            if (!s.bonus && !s.codes.empty()) ++normal;
+        }
+        return normal > 0;
+    };
+    fs::path scenesPath = fs::path(segmentsDir) / "scenes.txt";
+    bool ok = false;
+    std::string text = ReadFile(scenesPath, &ok);
+    const std::string name = "segments/scenes.txt";
+    if (!ok || !readScenes(text, name)) {
+        // Without a scene list no track is laid and every run ends at once: the list the game
+        // shipped with still names the designs that did load.
+        std::string msg = name + (ok ? ": no normal scene can be laid" : ": cannot be read");
+        LOGE("Track") << msg << "; using the scene list built into the game";
+        lib.errors_.push_back(msg);
+        if (!readScenes(PackagedContent::SceneList(), name + " (built-in copy)")) LOGE("Track") << "the built-in scene list cannot be laid either";
     }
     LOGI("Track") << lib.designs_.size() << " segment designs, " << lib.scenes_.size() << " scenes";
     return lib;

@@ -278,6 +278,13 @@ void TerrainController::GetListCodeTerrainNow() {
     }
 }
 
+bool TerrainController::SavedChainRestarts() const {
+    // listCodeTerrain holds the live segments' codes when a resume point keeps the chain, and is
+    // empty when the point moved back to an earlier position.
+    if (listCodeTerrain.empty()) return false;
+    return std::any_of(listShowTerrain.begin(), listShowTerrain.end(), [](const TerrainInformation* t) { return t && t->restartOnResume; });
+}
+
 engine::vec4 TerrainController::GetPointRunTerrain() {
     if (std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) == listIndexScenesNormal.end()) {
         listCodeTerrain.clear();

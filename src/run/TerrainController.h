@@ -73,6 +73,8 @@ public:
     // normal scenes. Also sets listCodeTerrain to what should be reproduced.
     engine::vec4 GetPointRunTerrain();
     void GetListCodeTerrainNow();
+    // True when the chain saved in listCodeTerrain holds a segment marked to restart on resume.
+    bool SavedChainRestarts() const;
     void UpdateSpeedMap();
     void UpdateSpeedBack();
     void CreateEffectAvatar(engine::GameObject* image, const std::string& name);

@@ -21,6 +21,10 @@ public:
     std::vector<std::string> listTerrainRan;
     int percentRan = 0;
     bool supportMenu = true;
+    // A resume point saved while this segment is live restarts the chain at z 0 at once, rather
+    // than reproducing the runner's spot inside it. A flag of the design, not a letter of its
+    // code: the letters name the themes.
+    bool restartOnResume = false;
     engine::GameObject* objectTwoSide = nullptr;
     engine::GameObject* containDisplays = nullptr;
     engine::GameObject* containInsteads = nullptr;

@@ -1,5 +1,7 @@
 #include "run/TuningFile.h"
 
+#include "platform/core/Files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -162,14 +164,10 @@ struct TuningFile::Impl {
 };
 
 TuningFile::TuningFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (engine::Files::Read(path, engine::Files::kContentLimit, impl_->text, kTag) != engine::Files::ReadStatus::Ok) {
         LOGW(kTag) << path << " cannot be read; using built-in values";
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    impl_->text = buffer.str();
     try {
         impl_->root = json::parse(impl_->text, nullptr, true, true);
     } catch (const json::parse_error& e) {

@@ -1,10 +1,9 @@
 #include "services/ServiceSettings.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
@@ -54,14 +53,12 @@ ServiceSettings& ServiceSettings::LoadShared(const std::string& contentDir) {
 void ServiceSettings::ResetShared() { SharedSlot().reset(); }
 
 ServiceSettings ServiceSettings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (engine::Files::Read(path, engine::Files::kContentLimit, text, "Settings") != engine::Files::ReadStatus::Ok) {
         LOGW("Settings") << "no settings file at " << path << "; using the built-in settings";
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path);
+    return FromText(text, path);
 }
 
 ServiceSettings ServiceSettings::FromText(const std::string& text, const std::string& sourceName) {

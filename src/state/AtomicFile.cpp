@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +45,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Each write has its own temporary file, so two writers (two launches on one folder) never
+    // truncate or rename each other's half-written bytes: the last complete rename wins.
+    std::string tmp = engine::Files::UniqueTempName(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         LOGE("File") << "cannot write " << tmp << ": " << std::strerror(errno);
         return false;
@@ -69,28 +70,14 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> AtomicFile::Read(const std::string& path, size_t maxBytes) {
+    std::string bytes;
+    if (ReadChecked(path, maxBytes, bytes) != engine::Files::ReadStatus::Ok) return std::nullopt;
+    return bytes;
 }
 
-std::string AtomicFile::MoveAside(const std::string& path) {
-    std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        std::string target = path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) {
-            LOGE("File") << "cannot move " << path << " aside: " << ec.message();
-            return {};
-        }
-        return target;
-    }
-    return {};
+engine::Files::ReadStatus AtomicFile::ReadChecked(const std::string& path, size_t maxBytes, std::string& out) {
+    return engine::Files::Read(path, maxBytes, out);
 }
+
+std::string AtomicFile::MoveAside(const std::string& path) { return engine::Files::MoveAside(path); }

@@ -1,10 +1,13 @@
 #include "state/GameDataHandler.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "state/AtomicFile.h"
 #include "state/GameConstants_Corvel.h"
 #include "state/Modules.h"
+#include "state/SaveLoadData.h"
 
 namespace {
 
@@ -26,27 +29,41 @@ void GameDataHandler::Awake() {
     // The record lives for the whole process, not for one scene.
     if (gameObject() && !gameObject()->transform()->parent()) gameObject()->DontDestroyOnLoad();
     NoInternetLoadGameData();
+    pauseListener_ = engine::Application::AddPauseListener([](bool paused) {
+        if (paused) OnApplicationPause();
+    });
 }
 
 void GameDataHandler::OnDestroy() {
     if (Instance != this) return;
+    engine::Application::RemovePauseListener(pauseListener_);
+    pauseListener_ = 0;
     SaveNow();
     Instance = nullptr;
+}
+
+void GameDataHandler::OnApplicationPause() {
+    // A phone may end a paused app without another word: everything must be on the disk now.
+    SaveNow();
+    if (engine::KeyValueStore* store = SaveLoadData::Store()) store->Save();
 }
 
 ::GameData* GameDataHandler::Current() { return Instance ? Instance->GameData.get() : nullptr; }
 
 std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
     if (filepath.empty()) return {};
-    std::optional<std::string> text = AtomicFile::Read(filepath);
-    if (!text) return {};
-    if (!::GameData::IsJsonObject(*text)) {
+    std::string text;
+    engine::Files::ReadStatus status = AtomicFile::ReadChecked(filepath, engine::Files::kSaveLimit, text);
+    if (status == engine::Files::ReadStatus::Missing) return {};
+    if (status != engine::Files::ReadStatus::Ok || !::GameData::IsJsonObject(text)) {
+        // Kept whole for inspection: the next save must not replace the only copy of it.
         std::string kept = AtomicFile::MoveAside(filepath);
-        LOGW("GameData") << filepath << " is not a readable snapshot"
+        LOGE("GameData") << filepath << (status == engine::Files::ReadStatus::Ok ? std::string(" is not a readable snapshot")
+                                                                                 : " " + engine::Files::Describe(status, engine::Files::kSaveLimit))
                          << (kept.empty() ? std::string() : "; kept as " + kept) << "; starting a fresh one";
         return {};
     }
-    return *text;
+    return text;
 }
 
 void GameDataHandler::InitGameData() { GameData = std::make_unique<::GameData>(); }
@@ -57,7 +74,9 @@ bool GameDataHandler::SetLocalData(const std::string& filePath, const ::GameData
         LOGE("GameData") << "no data folder: the snapshot is not saved";
         return false;
     }
-    return AtomicFile::Write(filePath, gameData->ToJson());
+    if (AtomicFile::Write(filePath, gameData->ToJson())) return true;
+    LOGE("GameData") << "the snapshot was not saved to " << filePath << "; the progress since the last save lives in memory only";
+    return false;
 }
 
 void GameDataHandler::NoInternetLoadGameData() {

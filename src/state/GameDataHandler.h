@@ -1,9 +1,9 @@
 #pragma once
 // Owns the one snapshot record: loads it from "GameData.dat" in the data folder when created
 // (or makes a fresh one), repairs arrays of the wrong length, and writes it back atomically.
-// The record is written at pause and quit, and also whenever progress that matters was made
-// (the end of a run, a claim), so a crash never costs mission or challenge progress: callers
-// use SaveNow() at those moments.
+// The record is written when the app is paused and at quit, and also whenever progress that
+// matters was made (the end of a run, a claim), so a crash never costs mission or challenge
+// progress: callers use SaveNow() at those moments.
 #include <memory>
 #include <string>
 
@@ -37,8 +37,15 @@ public:
     static bool Repair(::GameData& data);
 
     // Writes the live record to the local file now: call at the end of each run, after each
-    // claim, on pause and on quit. Does nothing (false) without a handler or a record.
+    // claim and on quit (the handler itself saves when the app is paused). False without a
+    // handler or a record, or when the file could not be written (logged).
     static bool SaveNow();
+    // The app went to the background (focus lost, minimised): writes the record and flushes
+    // the settings store, since the system may end a paused app without warning.
+    static void OnApplicationPause();
     // The live record, or nullptr.
     static ::GameData* Current();
+
+private:
+    int pauseListener_ = 0;
 };

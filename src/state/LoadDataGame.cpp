@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "state/Modules.h"
 #include "state/OfferPopUp.h"
@@ -15,18 +16,46 @@ void LoadDataGame::Awake() {
     LoadPopUpsData();
 }
 
+int LoadDataGame::ReadLaunchCount(const engine::KeyValueStore* store, bool& firstLaunch) {
+    firstLaunch = true;
+    if (!store || !store->HasKey(kLaunchCountKey)) return 0;
+    if (store->TypeOf(kLaunchCountKey) != engine::KeyValueStore::EntryType::Int) {
+        LOGW("Launch") << kLaunchCountKey << " is not a number; counting from 0 without a first-launch reset";
+        firstLaunch = false;
+        return 0;
+    }
+    int stored = store->GetInt(kLaunchCountKey, 0);
+    firstLaunch = stored == 0;
+    if (stored < 0 || stored > kMaxLaunchCount) {
+        // A hand-edited or damaged count: out of range it must neither overflow nor make the next
+        // launch a first one again (which would restart the free-item timers).
+        int clamped = std::clamp(stored, 0, kMaxLaunchCount);
+        LOGW("Launch") << kLaunchCountKey << " holds " << stored << "; read as " << clamped;
+        return clamped;
+    }
+    return stored;
+}
+
 void LoadDataGame::StartUp() {
     engine::KeyValueStore* store = SaveLoadData::Store();
-    Modules::totalUseGame = store ? store->GetInt("SaveTotalUseGame", 0) : 0;
-    if (Modules::totalUseGame == 0) {
+    bool firstLaunch = true;
+    int launches = ReadLaunchCount(store, firstLaunch);
+    Modules::totalUseGame = launches;
+    if (firstLaunch) {
         Modules::SaveNewDateTime("GetSkis");
         Modules::SaveNewDateTime("GetKey");
     }
-    Modules::totalUseGame = std::min(Modules::totalUseGame + 1, kMaxLaunchCount);
+    Modules::totalUseGame = std::min(launches + 1, kMaxLaunchCount);
     if (store) {
-        store->SetInt("SaveTotalUseGame", Modules::totalUseGame);
+        store->SetInt(kLaunchCountKey, Modules::totalUseGame);
         store->Save();
     }
+    Modules::LoadDataSave();
+}
+
+void LoadDataGame::Restore() {
+    bool firstLaunch = true;
+    Modules::totalUseGame = ReadLaunchCount(SaveLoadData::Store(), firstLaunch);
     Modules::LoadDataSave();
 }
 

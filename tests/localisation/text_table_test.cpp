@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "localisation/AllLanguages.h"
 #include "localisation/TextReader.h"
@@ -61,12 +66,36 @@ TEST(TextTable, AShortLineEndsTheReadingButAFinalEmptyLineLosesNothing) {
     TextReader::Unload();
 }
 
-TEST(TextTable, AMissingFileGivesAnEmptyTable) {
-    std::string dir = engine::Paths::MakeTempDir("lanedash-lang");
-    TextReader& r = TextReader::Load(dir);
-    EXPECT_EQ(TextReader::numberOfLanguages, 0);
-    EXPECT_TRUE(r.allLanguages.empty());
-    TextReader::Unload();
+TEST(TextTable, ABrokenFileFallsBackToTheTableBuiltIntoTheGame) {
+    // Any of these would blank the labels, the play button's among them.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}},
+        {"empty", [](const std::string& p) { std::ofstream(p) << ""; }},
+        {"header only", [](const std::string& p) { std::ofstream(p) << "Key\tEnglish\tFrench\n"; }},
+        {"cut short", [](const std::string& p) { std::ofstream(p) << "Key\tEnglish\tFrench\nTap to play\tTap\n"; }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = engine::Paths::MakeTempDir("lanedash-lang");
+        c.make(dir + "/MultiLanguageData.tsv");
+        engine::Log::SetCapture(true);
+        TextReader& r = TextReader::Load(dir);
+        std::string log = engine::Log::TakeCaptured();
+        engine::Log::SetCapture(false);
+        EXPECT_NE(log.find("E [Language] the language table " + dir + "/MultiLanguageData.tsv"), std::string::npos) << log;
+        ASSERT_FALSE(r.allLanguages.empty());
+        EXPECT_EQ(r.allLanguages[0].ValueOfKey("Tap to play"), "Tap to play");
+        EXPECT_EQ(TextReader::numberOfLanguages, 11);
+        TextReader::Unload();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(ShippedTextTable, HasTheElevenLanguagesInOrderAndAnEnglishTextForEveryKey) {

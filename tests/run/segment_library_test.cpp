@@ -15,6 +15,7 @@ const char* kGood = R"(# A plain test design.
 code A01
 length 80
 menu no
+restart yes
 alt A02 chance 30
 music City z 4
 low lane 0 z 20
@@ -42,6 +43,7 @@ TEST(SegmentLibrary, ParsesEveryKindOfStatement) {
     EXPECT_EQ(d->code, "A01");
     EXPECT_FLOAT_EQ(d->length, 80);
     EXPECT_FALSE(d->supportMenu);
+    EXPECT_TRUE(d->restartOnResume);
     EXPECT_EQ(d->alternatives, std::vector<std::string>{"A02"});
     EXPECT_EQ(d->percentRan, 30);
     ASSERT_EQ(d->music.size(), 1u);
@@ -74,6 +76,7 @@ TEST(SegmentLibrary, MalformedDesignsAreNamedWithFileAndLine) {
         {"code A01\nlength 80\nlow lane 0 z 10 speed 3\n", ":3:"},
         {"code A01\n", ":1:"},
         {"code A01\nlength 80\nlow lane 0 z 10 chance 40 else wall\n", ":3:"},
+        {"code A01\nlength 80\nrestart maybe\n", ":3:"},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -11,14 +11,15 @@ using track_test::TrackWorld;
 
 namespace {
 
-// Six segments; `noMenu` lists the positions that cannot host the menu. Position 1 may be
-// replaced by the code `alt`.
-SegmentLibrary Library(std::vector<int> noMenu = {}, const std::string& letter = "A") {
+// Six segments; `noMenu` lists the positions that cannot host the menu, `restart` those marked
+// to restart the chain on resume. Position 1 may be replaced by the code `alt`.
+SegmentLibrary Library(std::vector<int> noMenu = {}, const std::string& letter = "A", std::vector<int> restart = {}) {
     SegmentLibrary lib;
     const float lengths[] = {40, 55, 70, 45, 60, 50};
     for (int i = 0; i < 6; ++i) {
         bool menu = std::find(noMenu.begin(), noMenu.end(), i) == noMenu.end();
         SegmentDesign d = Plain(letter + "0" + std::to_string(i), lengths[i], menu);
+        d.restartOnResume = std::find(restart.begin(), restart.end(), i) != restart.end();
         if (i == 1) d.alternatives = {letter + "05"};
         lib.AddDesign(d);
     }
@@ -104,16 +105,61 @@ TEST(ResumePoint, PositionsThatCannotHostTheMenuMoveBack) {
     }
 }
 
-TEST(ResumePoint, ChainWithWaterRoadCodeIsRebuiltAtZeroAtOnce) {
+TEST(ResumePoint, OnlyASegmentMarkedToRestartRebuildsTheChainAtZero) {
+    // The theme letters say nothing about resuming: a WaterOnRoad ("H") chain resumes where the
+    // run ended like any other; a design marked `restart` rebuilds at z 0 at once, whatever
+    // its letter.
+    struct Case {
+        const char* name;
+        std::string letter;
+        std::vector<int> restart;
+        bool rebuilt;
+    } cases[] = {
+        {"City codes", "D", {}, false},
+        {"WaterOnRoad codes", "H", {}, false},
+        {"a marked WaterOnRoad segment", "H", {0, 1, 2, 3, 4, 5}, true},
+        {"a marked City segment", "D", {0, 1, 2, 3, 4, 5}, true},
+        {"a marked segment already passed", "D", {0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentLibrary lib = Library({}, c.letter, c.restart);
+        TrackWorld t(&lib);
+        t.BuildPool();
+        t.track->ResetTerrain();
+        Modules::statusGame = StatusGame::play;
+        t.Seconds(3);
+        float firstZ = t.Z(0);
+        ASSERT_NE(firstZ, 0.0f);
+        std::string chain = Chain(t);
+        Modules::UpdateIndexRunTerrain();
+        EXPECT_EQ(Modules::listCodeTerrain, chain);
+        if (c.rebuilt) {
+            EXPECT_FLOAT_EQ(Modules::pointRunTerrain, 0.0f);
+            EXPECT_FLOAT_EQ(t.Z(0), 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(Modules::pointRunTerrain, firstZ);
+            EXPECT_FLOAT_EQ(t.Z(0), firstZ);  // play goes on untouched
+            Modules::statusGame = StatusGame::menu;
+            t.track->ResetTerrain();
+            EXPECT_EQ(Chain(t), chain);
+            EXPECT_NEAR(t.Z(0), firstZ, 1e-3f);
+        }
+    }
+}
+
+TEST(ResumePoint, AWaterOnRoadPointSavedByEarlierVersionsStillRestores) {
+    // Earlier versions saved every WaterOnRoad point at z 0 with the live codes: it restores as
+    // saved, at the start of its first segment.
     SegmentLibrary lib = Library({}, "H");
     TrackWorld t(&lib);
     t.BuildPool();
+    Modules::indexTypeTerrain = 0;
+    Modules::indexRunTerrain = 2;
+    Modules::pointRunTerrain = 0;
+    Modules::listCodeTerrain = "H02;H03;H04;H05";
     t.track->ResetTerrain();
-    Modules::statusGame = StatusGame::play;
-    t.Seconds(3);
-    ASSERT_NE(t.Z(0), 0.0f);
-    Modules::UpdateIndexRunTerrain();
-    EXPECT_FLOAT_EQ(Modules::pointRunTerrain, 0.0f);
+    EXPECT_EQ(Chain(t), "H02;H03;H04;H05");
     EXPECT_FLOAT_EQ(t.Z(0), 0.0f);
 }
 

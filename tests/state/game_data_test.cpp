@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "state/AtomicFile.h"
 #include "state_test_world.h"
@@ -26,6 +29,12 @@ const char* const kAllFields[] = {
     "mDailyBonusCollectedDays", "miniMoregames", "miniMoregamesVersion"};
 
 nlohmann::json FileJson(const std::string& path) { return nlohmann::json::parse(ReadFile(path)); }
+
+std::set<std::string> FolderEntries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
 
 } // namespace
 
@@ -162,7 +171,42 @@ TEST(Snapshot, SaveNowKeepsProgressThroughACrash) {
     w.Relaunch(false);
     EXPECT_EQ(GameDataHandler::Current()->MissionsCollectingData[2], 9);
     EXPECT_EQ(GameDataHandler::Current()->ChallengesStatus[1], 2);
-    EXPECT_FALSE(fs::exists(w.GameDataPath() + ".tmp"));
+    for (const std::string& name : FolderEntries(w.dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+TEST(Snapshot, AppPauseWritesTheRecordAndFlushesTheStore) {
+    StateTestWorld w;
+    w.Launch();
+    GameDataHandler::Current()->MissionsCollectingData[4] = 17;
+    // A timer property written without a save of its own, as the daily bonus does.
+    w.store->SetInt("DailyBonusDay", 3);
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyPause(false);
+    // The system ends the paused app: nothing else is saved.
+    w.Relaunch(false);
+    EXPECT_EQ(GameDataHandler::Current()->MissionsCollectingData[4], 17);
+    EXPECT_EQ(w.store->GetInt("DailyBonusDay"), 3);
+
+    // Once the handler is gone it no longer listens.
+    w.Close(false);
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyPause(false);
+}
+
+TEST(Snapshot, AFailedSaveIsReportedAndLogged) {
+    StateTestWorld w;
+    w.Launch();
+    GameDataHandler::Current()->mPlayCount = 8;
+    // The data folder has turned into a file: no write can land.
+    std::string blocked = w.dir + "/gone";
+    WriteFile(blocked, "x");
+    GameConstants_Corvel::SetDataFolder(blocked);
+    engine::Log::SetCapture(true);
+    EXPECT_FALSE(GameDataHandler::SaveNow());
+    std::string log = engine::Log::TakeCaptured();
+    engine::Log::SetCapture(false);
+    EXPECT_NE(log.find("E [GameData] the snapshot was not saved"), std::string::npos) << log;
+    GameConstants_Corvel::SetDataFolder("");
 }
 
 TEST(Snapshot, LoadingAgainKeepsTheRecordInMemory) {
@@ -186,10 +230,35 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_TRUE(AtomicFile::Write(path, "first version, rather long"));
     EXPECT_TRUE(AtomicFile::Write(path, "second"));
     EXPECT_EQ(AtomicFile::Read(path), "second");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(FolderEntries(dir), std::set<std::string>{"record.dat"});
     EXPECT_FALSE(AtomicFile::Read(dir + "/absent"));
     // A folder in the way: the write fails and reports it.
     fs::create_directory(dir + "/blocked");
     EXPECT_FALSE(AtomicFile::Write(dir + "/blocked", "x"));
+    EXPECT_EQ(FolderEntries(dir), (std::set<std::string>{"blocked", "record.dat"}));
+    fs::remove_all(dir);
+}
+
+TEST(AtomicFile, WritersAtTheSameTimeEachLandWholeAndSucceed) {
+    // Two launches on one data folder save the snapshot at the same moment: neither may tear
+    // or drop the other's file, and neither may be told it saved when it did not.
+    std::string dir = engine::Paths::MakeTempDir("lanedash-atomic");
+    std::string path = dir + "/GameData.dat";
+    constexpr int kWriters = 4, kWrites = 150;
+    auto contents = [](int writer, int n) { return std::string(2000 + 37 * writer, static_cast<char>('a' + writer)) + std::to_string(n); };
+    std::vector<int> failures(kWriters, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kWriters; ++t)
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < kWrites; ++n)
+                if (!AtomicFile::Write(path, contents(t, n))) ++failures[t];
+        });
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < kWriters; ++t) EXPECT_EQ(failures[t], 0) << "writer " << t;
+    std::string last = ReadFile(path);
+    bool whole = false;
+    for (int t = 0; t < kWriters; ++t) whole = whole || last == contents(t, kWrites - 1);
+    EXPECT_TRUE(whole) << "the file holds a torn or stale write of " << last.size() << " bytes";
+    EXPECT_EQ(FolderEntries(dir), std::set<std::string>{"GameData.dat"});
     fs::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "localisation/AllLanguages.h"
 #include "state/UpdateTextData.h"
@@ -284,6 +286,41 @@ TEST(LaunchCounter, CountsEachLaunchAndStopsAtOneThousand) {
         w.Relaunch();
         EXPECT_EQ(Modules::totalUseGame, 1000);
         EXPECT_EQ(w.store->GetInt("SaveTotalUseGame"), 1000);
+    }
+}
+
+TEST(LaunchCounter, StoredCountsOutOfRangeAreClampedAndNeverRestartTheFirstLaunch) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::KeyValueStore&)> store;
+        int expected;       // the count after this launch
+        bool firstLaunch;   // the free-item timers are stamped again
+    };
+    const Case cases[] = {
+        {"absent", [](engine::KeyValueStore& s) { s.DeleteKey("SaveTotalUseGame"); }, 1, true},
+        {"zero", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", 0); }, 1, true},
+        {"ordinary", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", 41); }, 42, false},
+        {"largest int", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", std::numeric_limits<int>::max()); }, 1000, false},
+        {"above the cap", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", 1001); }, 1000, false},
+        {"minus one", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", -1); }, 1, false},
+        {"smallest int", [](engine::KeyValueStore& s) { s.SetInt("SaveTotalUseGame", std::numeric_limits<int>::min()); }, 1, false},
+        {"a text", [](engine::KeyValueStore& s) { s.SetString("SaveTotalUseGame", "lots"); }, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateTestWorld w({2027, 3, 5, 14, 7, 9});
+        w.Launch();
+        w.clock.Set({2027, 3, 9, 10, 0, 0});
+        c.store(*w.store);
+        w.store->Save();
+        w.Relaunch();
+        EXPECT_EQ(Modules::totalUseGame, c.expected);
+        EXPECT_EQ(w.store->GetInt("SaveTotalUseGame"), c.expected);
+        EXPECT_EQ(Modules::LoadOldDateTime("GetKey").day, c.firstLaunch ? 9 : 5);
+        // And the launch after it counts on from there.
+        w.Relaunch();
+        EXPECT_EQ(Modules::totalUseGame, std::min(c.expected + 1, 1000));
+        EXPECT_EQ(Modules::LoadOldDateTime("GetKey").day, c.firstLaunch ? 9 : 5);
     }
 }
 

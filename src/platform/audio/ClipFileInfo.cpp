@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/core/Files.h"
+
 namespace engine {
 
 namespace {
@@ -86,6 +88,8 @@ std::optional<ClipFileInfo> ReadOgg(std::ifstream& in, uint64_t fileSize) {
 } // namespace
 
 std::optional<ClipFileInfo> ClipFileInfo::Read(const std::string& path) {
+    // Opening a FIFO would wait for a writer: look before opening.
+    if (Files::Check(path, Files::kMediaLimit, "Audio") != Files::ReadStatus::Ok) return std::nullopt;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const auto end = in.tellg();

@@ -20,6 +20,7 @@
 #include "platform/audio/ClipFileInfo.h"
 #include "platform/audio/MusicMixer.h"
 #include "platform/audio/PcmResampler.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -134,7 +135,7 @@ struct SdlAudio::Impl {
             unplayable.insert(clip);
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = Files::Check(path, Files::kMediaLimit, "Audio") == Files::ReadStatus::Ok ? Mix_LoadWAV(path.c_str()) : nullptr;
         if (!chunk || chunk->alen == 0) {
             ReportOnce(clip, std::string("cannot be decoded (") + Mix_GetError() + "); nothing plays");
             if (chunk) Mix_FreeChunk(chunk);
@@ -217,6 +218,10 @@ struct SdlAudio::Impl {
     // Runs on a worker thread: reads only the file and the mixer's fixed output format.
     static LoadResult DecodeTrack(const std::string& clip, const std::string& path, int channels) {
         LoadResult r{clip, nullptr, {}};
+        if (Files::Check(path, Files::kMediaLimit, "Audio") != Files::ReadStatus::Ok) {
+            r.error = "it is not a readable sound file";
+            return r;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk || chunk->alen == 0) {
             r.error = chunk ? "it holds no sound" : Mix_GetError();

@@ -1,6 +1,9 @@
 #pragma once
 // The one logger: levels and a component tag on every line. Lines go to stderr and, when a
-// log file is set, to that file too. Thread-safe; never throws.
+// log file is set, to that file too, each with its time of day; every start writes a header
+// with the date and time, and the file is rotated by size (the last few kept as <file>.1 to
+// <file>.3, .1 the newest), so it never grows without end. Thread-safe; never throws.
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,8 +23,13 @@ public:
     // Lines below this level are dropped (default Info; LANEDASH_LOG=debug|info|warn|error).
     static void SetLevel(LogLevel level);
     static LogLevel GetLevel();
-    // Also append every line to this file ("" turns the file off).
-    static void SetFile(const std::string& path);
+    // Sizes past which the file is rotated, and how many older files are kept.
+    static constexpr size_t kRotateBytes = 1u << 20;
+    static constexpr int kKeptLogs = 3;
+    // Also append every line to this file ("" turns the file off), starting with a header that
+    // says when. A file already past `rotateBytes` is rotated first, and so is the file when it
+    // grows past it during the session. A path that is not a regular file is not written.
+    static void SetFile(const std::string& path, size_t rotateBytes = kRotateBytes);
     // Tests capture lines to check that bad input was reported.
     static void SetCapture(bool on);
     static std::string TakeCaptured();

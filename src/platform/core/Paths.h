@@ -20,6 +20,11 @@ std::string FindContentDir(const std::string& overrideDir, const std::string& ex
 std::string ExecutableDir();
 // Creates the folder and its parents; false (logged) when that fails.
 bool EnsureDir(const std::string& dir);
+// Why progress could not be kept in the data folder `dir`, as a phrase that follows the path
+// ("is a file, not a folder", "cannot be written: Permission denied"), or "" when it can.
+// With `create` a missing folder (and its parents) is made and a probe file is written and
+// removed again; without it nothing on the disk is touched and a missing folder is a problem.
+std::string DataDirProblem(const std::string& dir, bool create);
 // A new empty folder under the system temporary folder.
 std::string MakeTempDir(const std::string& prefix);
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/store/StoreSalvage.h"
 
 namespace fs = std::filesystem;
 
@@ -14,13 +16,6 @@ namespace {
 
 constexpr int kTypeInt = 1;
 constexpr int kTypeText = 2;
-
-struct Row {
-    std::string key;
-    int type;
-    int intValue;
-    std::string textValue;
-};
 
 std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -46,7 +41,7 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
 // file never corrupts. Only an operating-system crash or power cut can roll back the last few
 // commits, which costs the player at most the last claim; FULL would make every save about
 // eight times slower, and the game saves after every purchase and claim.
-bool Configure(sqlite3* db, bool mayCreate) {
+bool Configure(sqlite3* db, bool mayCreate, std::string* problem = nullptr) {
     sqlite3_busy_timeout(db, 1000);
     // The journal mode is kept in the file; a tool that only inspects a store leaves it alone.
     std::string mode;
@@ -65,40 +60,27 @@ bool Configure(sqlite3* db, bool mayCreate) {
         if (!QueryText(db, "SELECT name FROM sqlite_master WHERE type='table' AND name='prefs'", name) || name != "prefs") return false;
     }
     std::string check;
-    return QueryText(db, "PRAGMA quick_check", check) && check == "ok";
-}
-
-// Whatever rows of a damaged store can still be read, so a repair keeps the player's progress.
-std::vector<Row> Salvage(sqlite3* db) {
-    std::vector<Row> rows;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        Row r;
-        if (const unsigned char* k = sqlite3_column_text(stmt, 0)) r.key.assign(reinterpret_cast<const char*>(k), sqlite3_column_bytes(stmt, 0));
-        r.type = sqlite3_column_int(stmt, 1);
-        r.intValue = sqlite3_column_int(stmt, 2);
-        if (const unsigned char* t = sqlite3_column_text(stmt, 3)) r.textValue.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt, 3));
-        if (!r.key.empty() && (r.type == kTypeInt || r.type == kTypeText)) rows.push_back(std::move(r));
+    if (!QueryText(db, "PRAGMA quick_check", check)) return false;
+    if (check == "ok") return true;
+    // The check's own finding names the damage better than the connection's last error.
+    if (problem) {
+        const std::string banner = "*** in database main ***\n";
+        if (check.compare(0, banner.size(), banner) == 0) check.erase(0, banner.size());
+        for (char& c : check)
+            if (c == '\n') c = ' ';
+        *problem = check.substr(0, 160);
     }
-    sqlite3_finalize(stmt);
-    return rows;
+    return false;
 }
 
 // Renames the file (and its write-ahead log) to the first free "<path>.corrupt-<n>".
 bool MoveAside(const std::string& path, std::string& movedTo) {
+    movedTo = Files::MoveAside(path, "Store");
+    if (movedTo.empty()) return false;
     std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        std::string target = path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) return false;
-        if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-        fs::remove(path + "-shm", ec);
-        movedTo = target;
-        return true;
-    }
-    return false;
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", movedTo + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    return true;
 }
 
 } // namespace
@@ -126,17 +108,28 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path) { return OpenFile(path, true); }
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, std::string* whyNot) {
+    return OpenFile(path, true, whyNot);
+}
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(const std::string& path) { return OpenFile(path, false); }
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(const std::string& path, std::string* whyNot) {
+    return OpenFile(path, false, whyNot);
+}
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInMemory() { return OpenFile(":memory:", true); }
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInMemory() { return OpenFile(":memory:", true, nullptr); }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenFile(const std::string& path, bool mayCreate) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenFile(const std::string& path, bool mayCreate, std::string* whyNot) {
+    std::string ignored;
+    std::string& why = whyNot ? *whyNot : ignored;
+    why.clear();
     std::error_code ec;
     const bool inMemory = path == ":memory:";
+    // Anything but a regular file in the store's place (a folder, a FIFO SQLite would wait on,
+    // a device) is not a store: kept aside like a damaged one.
+    Files::ReadStatus kind = inMemory ? Files::ReadStatus::Ok : Files::Check(path, SIZE_MAX, "Store");
     if (!inMemory) {
-        if (!mayCreate && !fs::is_regular_file(path, ec)) {
+        if (!mayCreate && kind != Files::ReadStatus::Ok) {
+            why = kind == Files::ReadStatus::Missing ? "there is no settings store" : "it " + Files::Describe(kind, SIZE_MAX);
             LOGW("Store") << "no settings store at " << path;
             return nullptr;
         }
@@ -148,49 +141,80 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenFile(const std::st
         int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            LOGE("Store") << "cannot open " << path << ": " << ErrorOf(db);
+            why = ErrorOf(db);
+            LOGE("Store") << "cannot open " << path << ": " << why;
             sqlite3_close_v2(db);
             db = nullptr;
         }
         return db != nullptr;
     };
-
-    sqlite3* db = nullptr;
-    if (!openDb(db)) return nullptr;
-    if (!Configure(db, mayCreate)) {
-        std::string why = ErrorOf(db);
-        if (!mayCreate || inMemory) {
-            LOGE("Store") << path << " is not a readable settings store: " << why;
-            sqlite3_close_v2(db);
-            return nullptr;
-        }
-        std::vector<Row> rows = Salvage(db);
-        sqlite3_close_v2(db);
-        db = nullptr;
-        std::string movedTo;
-        if (!MoveAside(path, movedTo)) {
-            LOGE("Store") << path << " is damaged (" << why << ") and cannot be moved aside";
-            return nullptr;
-        }
-        LOGW("Store") << path << " is damaged (" << why << "); kept as " << movedTo << ", starting a fresh store with "
-                      << rows.size() << " recovered entries";
+    auto fresh = [&](std::vector<store::SalvagedRow> rows) -> std::unique_ptr<SqliteKeyValueStore> {
+        sqlite3* db = nullptr;
         if (!openDb(db)) return nullptr;
         if (!Configure(db, true)) {
-            LOGE("Store") << "cannot set up a fresh store at " << path << ": " << ErrorOf(db);
+            why = ErrorOf(db);
+            LOGE("Store") << "cannot set up a fresh store at " << path << ": " << why;
             sqlite3_close_v2(db);
             return nullptr;
         }
         std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));
-        if (!store->Prepare()) return nullptr;
-        for (const Row& r : rows) {
+        if (!store->Prepare()) {
+            why = "its statements cannot be prepared";
+            return nullptr;
+        }
+        for (const store::SalvagedRow& r : rows) {
             if (r.type == kTypeInt) store->SetInt(r.key, r.intValue);
             else store->SetString(r.key, r.textValue);
         }
-        store->Save();
+        if (!store->Save()) {
+            why = "the recovered entries cannot be written";
+            return nullptr;
+        }
         return store;
+    };
+
+    if (!inMemory && kind != Files::ReadStatus::Ok && kind != Files::ReadStatus::Missing) {
+        std::string movedTo;
+        if (!MoveAside(path, movedTo)) {
+            why = "something that is not a store is in its place and cannot be moved";
+            LOGE("Store") << path << " " << Files::Describe(kind, SIZE_MAX) << " and cannot be moved aside";
+            return nullptr;
+        }
+        LOGE("Store") << path << " " << Files::Describe(kind, SIZE_MAX) << "; kept as " << movedTo << ", starting a fresh store";
+        return fresh({});
+    }
+
+    sqlite3* db = nullptr;
+    if (!openDb(db)) return nullptr;
+    std::string damage;
+    if (!Configure(db, mayCreate, &damage)) {
+        if (damage.empty()) damage = ErrorOf(db);
+        // Closing would fold the log into the damaged file: both are kept as they are.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+        if (!mayCreate || inMemory) {
+            why = "it is not a readable settings store (" + damage + ")";
+            LOGE("Store") << path << " is not a readable settings store: " << damage;
+            return nullptr;
+        }
+        // Whatever the damage, every page that survived still holds its entries: read them by
+        // hand before the file is moved aside.
+        std::vector<store::SalvagedRow> rows = store::SalvageStoreFile(path);
+        std::string movedTo;
+        if (!MoveAside(path, movedTo)) {
+            why = "it is damaged (" + damage + ") and cannot be moved aside";
+            LOGE("Store") << path << " is damaged (" << damage << ") and cannot be moved aside";
+            return nullptr;
+        }
+        LOGE("Store") << path << " is damaged (" << damage << "); kept as " << movedTo << ", starting a fresh store with "
+                      << rows.size() << " entries recovered from it";
+        return fresh(std::move(rows));
     }
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));
-    if (!store->Prepare()) return nullptr;
+    if (!store->Prepare()) {
+        why = "its statements cannot be prepared";
+        return nullptr;
+    }
     return store;
 }
 

@@ -6,7 +6,8 @@
 // last saved state rather than a half-written one.
 //
 // Main thread only. A file that is not a readable database is moved aside to
-// "<file>.corrupt-<n>" (kept for inspection) and a fresh store takes its place.
+// "<file>.corrupt-<n>" (kept for inspection) and a fresh store takes its place, with what could
+// be recovered from the damaged file (StoreSalvage.h).
 #include <memory>
 #include <string>
 
@@ -19,13 +20,15 @@ namespace engine {
 
 class SqliteKeyValueStore : public KeyValueStore {
 public:
-    // Opens or creates the store at `path` (parent folders are made). A corrupt file is moved
-    // aside and replaced by a fresh store, with a logged line. nullptr (logged) only when no
-    // database can be made at that path at all.
-    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path);
-    // Opens a store that must already exist and be readable; nullptr (logged) otherwise. Never
-    // creates, moves or repairs a file: for tools that inspect a player's data.
-    static std::unique_ptr<SqliteKeyValueStore> OpenExisting(const std::string& path);
+    // Opens or creates the store at `path` (parent folders are made). A damaged file (or
+    // anything that is not a regular file) is moved aside and replaced by a fresh store holding
+    // every entry that could still be read from it, logged as an error. nullptr (logged, and
+    // the reason in `whyNot`) only when no database can be made at that path at all.
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* whyNot = nullptr);
+    // Opens a store that must already exist and be readable; nullptr (logged, the reason in
+    // `whyNot`) otherwise. Never creates, moves or repairs a file: for tools that inspect a
+    // player's data.
+    static std::unique_ptr<SqliteKeyValueStore> OpenExisting(const std::string& path, std::string* whyNot = nullptr);
     // A store that lives in memory only: the fallback when the data folder cannot be written.
     static std::unique_ptr<SqliteKeyValueStore> OpenInMemory();
 
@@ -52,7 +55,7 @@ public:
 private:
     struct Statements;
     SqliteKeyValueStore(sqlite3* db, std::string path);
-    static std::unique_ptr<SqliteKeyValueStore> OpenFile(const std::string& path, bool mayCreate);
+    static std::unique_ptr<SqliteKeyValueStore> OpenFile(const std::string& path, bool mayCreate, std::string* whyNot);
     bool Prepare();
     void BeginWrite();
     bool Exec(const char* sql) const;

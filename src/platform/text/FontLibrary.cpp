@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -145,6 +146,8 @@ _TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixelSize, int outline
         it->second.lastPass = pass_;
         return it->second.font;
     }
+    // The loader opens the path itself: a FIFO or a device there would hang or flood it.
+    if (Files::Check(r.path, Files::kMediaLimit, "Text") != Files::ReadStatus::Ok) return nullptr;
     TTF_Font* font = TTF_OpenFontIndex(r.path.c_str(), pixelSize, r.index);
     if (!font) {
         LOGE("Text") << "cannot open font " << r.path << " face " << r.index << ": " << TTF_GetError();
@@ -165,6 +168,7 @@ bool FontLibrary::Provides(FontFace face, bool bold, char32_t c) {
     auto key = std::make_pair(r.path, r.index);
     auto it = probes_.find(key);
     if (it == probes_.end()) {
+        if (Files::Check(r.path, Files::kMediaLimit, "Text") != Files::ReadStatus::Ok) return false;
         TTF_Font* f = TTF_OpenFontIndex(r.path.c_str(), 12, r.index);
         if (!f) return false;
         it = probes_.emplace(key, f).first;
