@@ -105,7 +105,7 @@ public:
         } else if (action == "pause") {
             if (!RunUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
         } else if (action == "resume") {
-            PlainPage* p = page->mMissionsPauseBox ? page->mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
+            PlainPage* p = Modules::mMissionsPauseBox ? Modules::mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
             if (!p || !RunUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
         }
     }

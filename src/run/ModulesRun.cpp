@@ -15,6 +15,7 @@
 #include "run/HeroController.h"
 #include "run/ItemInformation.h"
 #include "run/PageBase.h"
+#include "run/PageMainGame.h"
 #include "run/RunLabels.h"
 #include "run/TerrainController.h"
 #include "run/TimedDestroy.h"
@@ -36,13 +37,6 @@ engine::AudioSystem* Audio() {
 double Now() {
     engine::World* w = engine::World::Current();
     return w ? w->time().time : 0.0;
-}
-
-void OpenPage(engine::GameObject* container) {
-    if (!container) return;
-    container->SetActive(true);
-    if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
-    else LOGW("Run") << "page " << container->name() << " has no page component";
 }
 
 } // namespace
@@ -101,15 +95,40 @@ void Modules::HandleGameOver() {
         totalScore = scorePlayer;
         SaveScore();
         RunLabels::Show(containMainGame, false);
-        OpenPage(containHighScore);
+        PageBase::Open(containHighScore);
     } else if (totalMysteryBox >= 1) {
         mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
         RunLabels::Show(containMainGame, false);
-        OpenPage(containOpenBox);
+        PageBase::Open(containOpenBox);
     } else {
         RunLabels::Show(containMainGame, false);
-        OpenPage(containAchievement);
+        PageBase::Open(containAchievement);
     }
+}
+
+void Modules::ReturnToMenu() {
+    if (PageMainGame* page = PageMainGame::Current()) page->ResetGame();
+}
+
+void Modules::ResumeFromPause() {
+    if (PageMainGame* page = PageMainGame::Current()) page->ResumeFromPause();
+}
+
+void Modules::HomeFromPause() {
+    if (engine::World* w = engine::World::Current()) w->time().timeScale = 1;
+    mInPause = false;
+    UpdateIndexRunTerrain();
+    if (scorePlayer > totalScore) {
+        totalScore = scorePlayer;
+        SaveScore();
+    }
+    totalCoin += coinPlayer;
+    coinPlayer = 0;
+    SaveCoin();
+    GameDataHandler::SaveNow();
+    autoTapPlay = false;
+    ReturnToMenu();
+    ResetOneRunMissionData();
 }
 
 void Modules::UpdateIndexRunTerrain() {

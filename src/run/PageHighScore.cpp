@@ -2,13 +2,39 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
 #include "run/BackKeyStack.h"
 #include "run/PageBase.h"
 #include "run/RunLabels.h"
+#include "run/RunUi.h"
 #include "run/RunnerFactory.h"
 #include "state/Modules.h"
+
+using engine::vec2;
+using engine::vec4;
+
+engine::GameObject* PageHighScore::Build(engine::World& w, engine::GameObject* parent) {
+    engine::GameObject* container = RunUi::Fill(w, "containHighScore", parent);
+    engine::GameObject* root = RunUi::Fill(w, "MainCamera", container);
+    auto* page = root->AddComponent<PageHighScore>();
+    engine::GameObject* back = RunUi::Backdrop(w, root, vec4(0.05f, 0.08f, 0.2f, 0.3f));
+    back->AddComponent<engine::Button>()->onClick.AddListener([page] { page->TapToContinue(); });
+    RunUi::FollowLanguage(RunUi::Label(w, "Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)),
+                          "New high score!");
+    page->textHighScore = RunUi::Label(w, "textHighScore", root, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
+    page->textHighScore->AddComponent<engine::CountingLabel>();
+    RunUi::FollowLanguage(RunUi::Label(w, "Tap", root, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
+    // The character cheers in front of the camera, facing it.
+    if (engine::Camera* cam = engine::Camera::Main()) {
+        page->pointShowHero = w.CreateObject("PointShowHero", cam->transform());
+        page->pointShowHero->transform()->SetLocalPosition(engine::vec3(0, -2.6f, 7.5f));
+    }
+    container->SetActive(false);
+    return container;
+}
 
 void PageHighScore::CallStart() {
     gameObject()->SetActive(true);
@@ -49,17 +75,12 @@ void PageHighScore::TapToContinue() {
 void PageHighScore::MovePageOver() {
     if (myHero) world().Destroy(myHero);
     myHero = nullptr;
-    auto open = [](engine::GameObject* container) {
-        if (!container) return;
-        container->SetActive(true);
-        if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
-    };
     if (Modules::totalMysteryBox >= 1) {
         Modules::mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
         RunLabels::Show(Modules::containHighScore, false);
-        open(Modules::containOpenBox);
+        PageBase::Open(Modules::containOpenBox);
     } else {
         RunLabels::Show(Modules::containHighScore, false);
-        open(Modules::containAchievement);
+        PageBase::Open(Modules::containAchievement);
     }
 }

@@ -17,7 +17,7 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/PageBase.h"
-#include "run/PageHighScore.h"
+#include "run/MainGamePages.h"
 #include "run/RunLabels.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
@@ -27,12 +27,6 @@
 
 namespace {
 PageMainGame* gCurrent = nullptr;
-
-void Open(engine::GameObject* popup) {
-    if (!popup) return;
-    popup->SetActive(true);
-    if (auto* page = popup->GetComponentInChildren<PageBase>(true)) page->CallStart();
-}
 
 std::string Text(const std::string& key) { return RunLabels::Localised(key); }
 
@@ -46,43 +40,6 @@ HeroController* PageMainGame::Hero() const { return Modules::mCurrentHeroControl
 
 EnemyController* PageMainGame::Chaser() const { return createEnemyLeft ? createEnemyLeft->GetComponent<EnemyController>() : nullptr; }
 
-void PageMainGame::PublishReferences() {
-    Modules::containMainGame = containMainGame;
-    Modules::containHeroConstruct = containHeroConstruct;
-    Modules::containAchievement = containAchievement;
-    Modules::containShopItem = containShopItem;
-    Modules::containHighScore = containHighScore;
-    Modules::containOpenBox = containOpenBox;
-    Modules::containOffers = containOffers;
-    Modules::containAddingEffect = containAddingEffect;
-    Modules::containReward = containReward;
-    Modules::containNotEnough = containNotEnough;
-    Modules::textCoinPlay = textCoinPlay;
-    Modules::textScorePlay = textScorePlay;
-    Modules::textXPointPlay = textXPointPlay;
-    Modules::textHighScore = textHighScore;
-    Modules::containMesItems = containMesItems;
-    Modules::containButtonBuy = containButtonBuy;
-    Modules::containEffectAddPoint = containEffectAddPoint;
-    Modules::panelHighScoreNow = panelHighScoreNow;
-    Modules::panelViewEnemy = panelViewEnemy;
-    Modules::panelGameGuide = panelGameGuide;
-    Modules::panelMissions = panelMissions;
-    Modules::panelChallenge = panelChallenge;
-    Modules::panelBonus = panelBonus;
-    Modules::panelCrackGlass = panelCrackGlass;
-    Modules::panelBGEffectBonus = panelBGEffectBonus;
-    Modules::panelTextEffectBonus = panelTextEffectBonus;
-    Modules::panelTextEffectWinLose = panelTextEffectWinLose;
-    Modules::parentResultOnline = parentResultOnline;
-    Modules::parSpeedFly = parSpeedFly;
-    Modules::parReborn = parReborn;
-    Modules::parSkisCollider = parSkisCollider;
-    Modules::mesSaveMeBox = mesSaveMeBox;
-    Modules::mesNotEnoughKey = mesNotEnoughKey;
-    Modules::mWelcomeBackPopUp = mWelcomeBackPopUp;
-}
-
 void PageMainGame::Awake() {
     gCurrent = this;
     originSwipeDistX = minSwipeDistX;
@@ -92,7 +49,6 @@ void PageMainGame::Awake() {
         minSwipeDistY = originSwipeDistY + static_cast<float>(offset);
     };
     Modules::UpdateValueSensitivity();
-    PublishReferences();
     HeroController::guideStepDone = [this](int step) { GuideStepDone(step); };
     // Until the revive offer exists, a fatal crash ends the run when the offer would open.
     HeroController::startShowMessage = [] {
@@ -116,15 +72,7 @@ void PageMainGame::OnDestroy() {
     HeroController::guideStepDone = nullptr;
     HeroController::startShowMessage = nullptr;
     Modules::applySwipeSensitivity = nullptr;
-    // The scene's objects go with it; the registry must not keep pointing at them.
-    containMainGame = containHeroConstruct = containAchievement = containShopItem = containHighScore = containOpenBox = containOffers =
-        containAddingEffect = containReward = containNotEnough = nullptr;
-    textCoinPlay = textScorePlay = textXPointPlay = textHighScore = nullptr;
-    containMesItems = containButtonBuy = containEffectAddPoint = panelHighScoreNow = panelViewEnemy = panelGameGuide = panelMissions =
-        panelChallenge = panelBonus = panelCrackGlass = panelBGEffectBonus = panelTextEffectBonus = panelTextEffectWinLose =
-            parentResultOnline = nullptr;
-    parSpeedFly = parReborn = parSkisCollider = mesSaveMeBox = mesNotEnoughKey = mWelcomeBackPopUp = nullptr;
-    PublishReferences();
+    // The runner goes with the scene; the registry must not keep pointing at it.
     Modules::mainCharacter = nullptr;
     Modules::mCurrentHeroController = nullptr;
 }
@@ -133,9 +81,9 @@ void PageMainGame::Start() {
     ResetGame();
     GameData* data = GameDataHandler::Current();
     if (data && data->mUserDOBYearSaved) {
-        if (data->mCanShowWelcomeBack) Open(mWelcomeBackPopUp);
+        if (data->mCanShowWelcomeBack) PageBase::Open(Modules::mWelcomeBackPopUp);
     } else {
-        Open(mPopUpDOB);
+        PageBase::Open(Modules::mPopUpDOB);
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
@@ -148,13 +96,13 @@ void PageMainGame::ResetGame() {
     RunLabels::Show(countTimeResume, false);
     mesAniStart = false;
     BackKeyStack::Remove(kPauseEntry);
-    RunLabels::Show(parSpeedFly, false);
+    RunLabels::Show(Modules::parSpeedFly, false);
     RunLabels::Show(containUIMenu, true);
     Modules::ArrangeFooterBanner(mPanelFooterMenu);
     RunLabels::Show(containUIPlay, false);
     if (GameData* data = GameDataHandler::Current())
         if (data->TargetCountRandomGift == 0) data->TargetCountRandomGift = engine::Random::Range(2, 5);
-    RunLabels::Set(textCoinPlay, "0");
+    RunLabels::Set(Modules::textCoinPlay, "0");
     if (!Modules::audioMenuBackgrond.empty())
         Modules::PlayAudioClipLoop(Modules::audioMenuBackgrond[engine::Random::Range(0, static_cast<int>(Modules::audioMenuBackgrond.size()))],
                                    gameObject());
@@ -162,10 +110,9 @@ void PageMainGame::ResetGame() {
         animation->SetEnabled(true);
         animation->SetTrigger("TriReset");
     }
-    RunLabels::Show(containMainGame, true);
-    for (engine::GameObject* c : {containHeroConstruct, containAchievement, containShopItem, containHighScore, containOpenBox, containOffers,
-                                  containAddingEffect, containReward, containNotEnough, mMissionsPauseBox, mesSaveMeBox, mesNotEnoughKey})
-        RunLabels::Show(c, false);
+    RunLabels::Show(Modules::containMainGame, true);
+    for (const MainGamePage& p : MainGamePages())
+        if (p.closedByMenu) RunLabels::Show(*p.slot, false);
     Modules::ResetGame();
     if (gameGuideShown()) ShowGuideText(Text("SWIPE LEFT"), 0, true);
     Modules::mMysteryBox = MysteryBox::PreRegularChestBox;
@@ -185,7 +132,7 @@ void PageMainGame::ResetGame() {
     CheckTapNow();
 }
 
-bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" && panelGameGuide; }
+bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" && Modules::panelGameGuide; }
 
 void PageMainGame::CreateCharacters() {
     engine::World& w = world();
@@ -323,11 +270,11 @@ void PageMainGame::Update() {
                 Modules::totalScoreNow = Modules::totalScore;
                 RunLabels::Show(Modules::panelHighScoreNow, true);
             });
-            RunLabels::Show(panelMissions, false);
-            RunLabels::Show(panelChallenge, false);
+            RunLabels::Show(Modules::panelMissions, false);
+            RunLabels::Show(Modules::panelChallenge, false);
             if (Modules::gameGuide == "YES") {
                 Modules::SetAllowHoverbike(false);
-                RunLabels::Show(panelGameGuide, true);
+                RunLabels::Show(Modules::panelGameGuide, true);
                 ShowGuideText(Text("SWIPE LEFT"), 0, true);
                 Modules::distanceEnemy = 2;
             } else {
@@ -405,13 +352,13 @@ void PageMainGame::InputButtonUp() {
 }
 
 void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow, bool showIcon) {
-    if (!panelGameGuide) return;
-    if (engine::Transform* t = panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
-    if (engine::Transform* a = panelGameGuide->transform()->Find("ArrowGuide")) {
+    if (!Modules::panelGameGuide) return;
+    if (engine::Transform* t = Modules::panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
+    if (engine::Transform* a = Modules::panelGameGuide->transform()->Find("ArrowGuide")) {
         a->gameObject()->SetActive(showArrow);
         a->SetLocalEulerAngles(engine::vec3(0, 0, arrow));
     }
-    if (engine::Transform* icon = panelGameGuide->transform()->Find("IconItemBuy")) icon->gameObject()->SetActive(showIcon);
+    if (engine::Transform* icon = Modules::panelGameGuide->transform()->Find("IconItemBuy")) icon->gameObject()->SetActive(showIcon);
 }
 
 void PageMainGame::GuideStepDone(int step) {
@@ -442,16 +389,16 @@ void PageMainGame::FinishGuide() {
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Invoke("RemoveGuide", 1.0f, [this] {
-        RunLabels::Show(panelGameGuide, false);
+        RunLabels::Show(Modules::panelGameGuide, false);
         ShowMissionsChallenge();
     });
 }
 
 void PageMainGame::CreateButtonItemBuys() {
-    if (containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !containButtonBuy->transform()->Find("headStart"))
-        makeButtonHeadStart(containButtonBuy);
-    if (containButtonBuy) {
-        for (engine::Transform* c : containButtonBuy->transform()->children())
+    if (Modules::containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !Modules::containButtonBuy->transform()->Find("headStart"))
+        makeButtonHeadStart(Modules::containButtonBuy);
+    if (Modules::containButtonBuy) {
+        for (engine::Transform* c : Modules::containButtonBuy->transform()->children())
             if (c->gameObject()->name() == "headStart") c->gameObject()->SetActive(Modules::totalHeadStart >= 1);
     }
     Modules::SetAllowHoverbike(false);
@@ -468,12 +415,12 @@ void PageMainGame::ButtonHeadStartClick() {
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
         Modules::UpdateValueMissions();
-        RunLabels::Show(panelMissions, true);
+        RunLabels::Show(Modules::panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
         Modules::UpdateValueChallenge();
-        RunLabels::Show(panelChallenge, true);
-        Invoke("HideChallenge", 2.0f, [this] { RunLabels::Show(panelChallenge, false); });
+        RunLabels::Show(Modules::panelChallenge, true);
+        Invoke("HideChallenge", 2.0f, [this] { RunLabels::Show(Modules::panelChallenge, false); });
     }
 }
 
@@ -487,13 +434,13 @@ void PageMainGame::ButtonPauseGameClick() {
     countdown_ = -1;
     RunLabels::Show(countTimeResume, false);
     Modules::mInPause = true;
-    Open(mMissionsPauseBox);
+    PageBase::Open(Modules::mMissionsPauseBox);
 }
 
 void PageMainGame::ResumeFromPause() {
     Modules::mInPause = false;
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
-    RunLabels::Show(mMissionsPauseBox, false);
+    RunLabels::Show(Modules::mMissionsPauseBox, false);
     countdown_ = 3.0f;
     RunLabels::Show(countTimeResume, true);
     ShowCountdown();
@@ -509,32 +456,15 @@ void PageMainGame::ShowCountdown() {
 
 void PageMainGame::OnApplicationPause() {
     if (Modules::statusGame != StatusGame::play) return;
-    if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) return;
+    if (Modules::mMissionsPauseBox && Modules::mMissionsPauseBox->activeInHierarchy()) return;
     if (countdown_ >= 0) {
         // Sent away during the resume countdown: back to the pause page, not into play.
         countdown_ = -1;
         RunLabels::Show(countTimeResume, false);
         BackKeyStack::Remove(kPauseEntry);
         Modules::mInPause = true;
-        Open(mMissionsPauseBox);
+        PageBase::Open(Modules::mMissionsPauseBox);
         return;
     }
     ButtonPauseGameClick();
-}
-
-void PageMainGame::HomeFromPause() {
-    world().time().timeScale = 1;
-    Modules::mInPause = false;
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::coinPlayer = 0;
-    Modules::SaveCoin();
-    GameDataHandler::SaveNow();
-    Modules::autoTapPlay = false;
-    ResetGame();
-    Modules::ResetOneRunMissionData();
 }

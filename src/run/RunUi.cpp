@@ -1,5 +1,6 @@
 #include "run/RunUi.h"
 
+#include "localisation/UITextObserver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -73,6 +74,11 @@ engine::GameObject* Icon(engine::World& w, const std::string& name, engine::Game
     auto* img = o->AddComponent<engine::Image>(picture, color);
     img->raycastTarget = false;
     return o;
+}
+
+engine::GameObject* FollowLanguage(engine::GameObject* label, const std::string& key) {
+    label->AddComponent<UITextObserver>()->key = key;
+    return label;
 }
 
 bool Press(engine::GameObject* button) {

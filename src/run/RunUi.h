@@ -13,6 +13,13 @@ class World;
 
 namespace RunUi {
 
+// The game's palette: page accents, and the translucent ink behind the HUD's numbers.
+inline const engine::vec4 kBlue{0.16f, 0.5f, 0.95f, 1.0f};
+inline const engine::vec4 kGreen{0.2f, 0.75f, 0.35f, 1.0f};
+inline const engine::vec4 kOrange{1.0f, 0.6f, 0.15f, 1.0f};
+inline const engine::vec4 kPurple{0.55f, 0.35f, 0.9f, 1.0f};
+inline const engine::vec4 kInk{0.08f, 0.1f, 0.2f, 0.55f};
+
 // A rectangle anchored at `anchor` (fractions of the parent) with its centre `offset` from it.
 engine::GameObject* Rect(engine::World& w, const std::string& name, engine::GameObject* parent, engine::vec2 anchor, engine::vec2 offset,
                          engine::vec2 size);
@@ -31,6 +38,9 @@ engine::GameObject* Button(engine::World& w, const std::string& name, engine::Ga
 // An icon from the shared sprite set ("coin", "diamond", "pause" ...).
 engine::GameObject* Icon(engine::World& w, const std::string& name, engine::GameObject* parent, const std::string& sprite,
                          engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::vec4 color = engine::vec4(1.0f));
+// Makes the label follow the language: it shows the English text `key` in the current language
+// now and again whenever the language changes. Returns the label.
+engine::GameObject* FollowLanguage(engine::GameObject* label, const std::string& key);
 // Presses the object's button as the player would (tests, the headless input and the built-in
 // player). False when it has none or it is hidden.
 bool Press(engine::GameObject* button);

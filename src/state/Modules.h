@@ -299,6 +299,8 @@ public:
     inline static GameObject *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *mWelcomeBackPopUp = nullptr, *mExitPage = nullptr,
                              *mLanguagePopUp = nullptr, *mDailyBonusPopUp = nullptr, *mUnlockingCharacterPopUp = nullptr,
                              *mWordChallengeRewardPopUp = nullptr, *mMissionsToast = nullptr, *mChallengesToast = nullptr;
+    // The shared missions and pause page, and the question a first start asks.
+    inline static GameObject *mMissionsPauseBox = nullptr, *mPopUpDOB = nullptr;
     inline static GameObject *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr, *itemRocket = nullptr,
                              *itemCable = nullptr;
     inline static GameObject *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
@@ -443,6 +445,13 @@ public:
     // Run flow and track operations, defined with the run code (src/run/ModulesRun.cpp).
     // Return to the menu: every run counter and power-up flag to its reset value, HUD reset.
     static void ResetGame();
+    // The main-game controller's return to the menu, for the home buttons of the pages around a
+    // run; nothing without a main scene.
+    static void ReturnToMenu();
+    // The pause page's resume button: a 3-2-1 countdown, then play goes on.
+    static void ResumeFromPause();
+    // The pause page's home button: banks the run and returns to the menu.
+    static void HomeFromPause();
     // Ends a run for good: saves the resume point, banks coins and best score, opens the next page.
     static void HandleGameOver();
     // Saves the track's resume point; a negative position keeps the previous one.

@@ -69,7 +69,7 @@ protected:
     StackManager& Stack() { return Bridge()->StackManager; }
     bool ExitQuestionOpen() { return ServiceOverlay::Of(world())->dialog->IsOpen(); }
     bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
-    PlainPage* PausePage() { return page()->mMissionsPauseBox->GetComponent<PlainPage>(); }
+    PlainPage* PausePage() { return Modules::mMissionsPauseBox->GetComponent<PlainPage>(); }
     void PressBack() {
         world().input().QueueKey(engine::Key::Escape, true);
         Frames(1);
@@ -78,7 +78,7 @@ protected:
     }
     // The welcome or age popup that may greet a first start is closed by its button.
     void CloseStartPopups() {
-        for (engine::GameObject* popup : {page()->mPopUpDOB, page()->mWelcomeBackPopUp})
+        for (engine::GameObject* popup : {Modules::mPopUpDOB, Modules::mWelcomeBackPopUp})
             if (Shown(popup)) ASSERT_TRUE(RunUi::Press(popup->GetComponent<PlainPage>()->primaryButton));
         Frames(1);
         ASSERT_TRUE(Stack().empty());

@@ -32,7 +32,7 @@ engine::GameObject* Child(engine::GameObject* parent, const char* name) {
 
 TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
     StartRun();
-    ASSERT_TRUE(Shown(page()->panelGameGuide));
+    ASSERT_TRUE(Shown(Modules::panelGameGuide));
     engine::UiSystem& ui = engine::UiSystem::Of(world());
     int checked = 0;
     for (engine::Graphic* g : page()->containUIPlay->GetComponentsInChildren<engine::Graphic>()) {
@@ -50,14 +50,14 @@ TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
 
 TEST_F(GuideGame, RunButtonIconShowsOnlyForTheStepThatAsksForIt) {
     StartRun();
-    engine::GameObject* icon = Child(page()->panelGameGuide, "IconItemBuy");
+    engine::GameObject* icon = Child(Modules::panelGameGuide, "IconItemBuy");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(Shown(icon));
-    ASSERT_TRUE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+    ASSERT_TRUE(Shown(Child(Modules::panelGameGuide, "ArrowGuide")));
     Modules::totalHeadStart = 1;
     for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
     EXPECT_TRUE(Shown(icon));
-    EXPECT_FALSE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+    EXPECT_FALSE(Shown(Child(Modules::panelGameGuide, "ArrowGuide")));
 }
 
 TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
@@ -96,7 +96,7 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         Modules::gameGuide = "YES";
         Modules::stepGuide = 0;
         StartRun();
-        engine::GameObject* head = Child(page()->containButtonBuy, "headStart");
+        engine::GameObject* head = Child(Modules::containButtonBuy, "headStart");
         ASSERT_TRUE(Shown(head));
         // Locked until the guide reaches its step.
         EXPECT_TRUE(Shown(Child(head, "IconLock")));
@@ -118,7 +118,7 @@ TEST_F(Game, PausePageTitleAndButtonsAreShownInTheCurrentLanguage) {
     LanguageHandler::SetLanguageIndex(1);
     StartRun();
     PressBack();
-    ASSERT_TRUE(Shown(page()->mMissionsPauseBox));
+    ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
     EXPECT_EQ(RunLabels::Get(PausePage()->titleLabel), "En pause");
     EXPECT_EQ(RunLabels::Get(PausePage()->primaryButton), "Reprendre");
     // A translation the table lacks shows the English key rather than a blank button.
