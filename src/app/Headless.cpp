@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -18,9 +20,7 @@
 #include "platform/core/World.h"
 #include "run/AutoPlayer.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
 #include "run/RunStats.h"
-#include "run/RunUi.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
@@ -101,12 +101,12 @@ public:
         } else if (!page) {
             LOGW("Headless") << "'" << action << "' before the main scene is up; ignored";
         } else if (action == "play") {
-            if (!RunUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
+            if (!GameUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
         } else if (action == "pause") {
-            if (!RunUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
+            if (!GameUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
         } else if (action == "resume") {
             PlainPage* p = Modules::mMissionsPauseBox ? Modules::mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
-            if (!p || !RunUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
+            if (!p || !GameUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
         }
     }
 

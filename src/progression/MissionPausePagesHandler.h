@@ -2,7 +2,7 @@
 // The shared missions and pause page. Opened while the run is paused (the registry's mInPause)
 // it is the pause page, with the run's score, a resume button and a home button; opened from
 // the menu it shows the missions. It stands on the plain page until the missions get their rows.
-#include "run/PlainPage.h"
+#include "effects/PlainPage.h"
 
 class MissionPausePagesHandler : public PlainPage {
 public:

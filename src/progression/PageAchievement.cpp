@@ -1,22 +1,21 @@
 #include "progression/PageAchievement.h"
 
+#include "effects/GameUi.h"
 #include "platform/core/Mathf.h"
-#include "run/RunLabels.h"
-#include "run/RunUi.h"
 #include "state/Modules.h"
 
 namespace {
 
 std::string RunNumbers() {
-    return RunLabels::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + RunLabels::Localised("Coins") + " " +
-           std::to_string(Modules::coinPlayer) + "\n" + RunLabels::Localised("High Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
+    return GameUi::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + GameUi::Localised("Coins") + " " +
+           std::to_string(Modules::coinPlayer) + "\n" + GameUi::Localised("High Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
 }
 
 } // namespace
 
 engine::GameObject* PageAchievement::Build(engine::World& w, engine::GameObject* parent) {
-    engine::GameObject* container = RunUi::Fill(w, "containAchievement", parent);
-    auto* page = PlainPage::Make<PageAchievement>(w, container, "PageAchievement", RunUi::kBlue);
+    engine::GameObject* container = GameUi::Fill("containAchievement", parent);
+    auto* page = PlainPage::Make<PageAchievement>(container, "PageAchievement", GameUi::kBlue);
     page->title = "Run over";
     page->body = RunNumbers;
     page->primaryCaption = "Menu";

@@ -2,7 +2,7 @@
 // The page at the end of every run: the run's score and coins beside the best score, and the way
 // back to the menu or straight into the next run. It stands on the plain page until the results
 // get their achievements.
-#include "run/PlainPage.h"
+#include "effects/PlainPage.h"
 
 class PageAchievement : public PlainPage {
 public:

@@ -2,7 +2,7 @@
 // The page after a run that picked up mystery boxes: how many were found, then on to the page
 // the run flow asked for (the results, or the menu). It stands on the plain page until the boxes
 // open for real.
-#include "run/PlainPage.h"
+#include "effects/PlainPage.h"
 
 class PageOpenMysteryBox : public PlainPage {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The greeting of a returning player, shown when the game starts. It stands on the plain page
 // until the welcome-back offers arrive.
-#include "run/PlainPage.h"
+#include "effects/PlainPage.h"
 
 class WelcomeBackOffer : public PlainPage {
 public:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -14,8 +16,6 @@
 #include "run/MainGamePages.h"
 #include "run/PageHighScore.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
-#include "run/RunUi.h"
 #include "run/TerrainController.h"
 #include "run/TerrainInformation.h"
 #include "state/Modules.h"
@@ -120,7 +120,7 @@ bool AutoPlayer::Pages() {
         pageTimer_ += dt;
         if (pageTimer_ >= pageDelay) {
             pageTimer_ = 0;
-            if (plain) RunUi::Press(plain->primaryButton);
+            if (plain) GameUi::Press(plain->primaryButton);
             else high->TapToContinue();
         }
         return true;
@@ -159,7 +159,7 @@ void AutoPlayer::Update() {
         menuTimer_ += world().time().unscaledDeltaTime;
         if (menuTimer_ >= menuDelay && !Modules::mPlayStart) {
             menuTimer_ = 0;
-            RunUi::Press(page->buttonPlay);
+            GameUi::Press(page->buttonPlay);
         }
         return;
     }

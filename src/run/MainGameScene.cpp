@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
@@ -18,9 +19,7 @@
 #include "run/CurvedController.h"
 #include "run/MainGamePages.h"
 #include "run/PageMainGame.h"
-#include "run/RunLabels.h"
 #include "run/RunTuning.h"
-#include "run/RunUi.h"
 #include "run/RunnerFactory.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainController.h"
@@ -107,19 +106,19 @@ CreatePoolTerrains* EnsurePool(engine::World& world) {
 void BuildLoadingScene(engine::World& world) {
     CreatePoolTerrains* pool = EnsurePool(world);
     GameObject* canvas = engine::Ui::CreateCanvas(world, "LoadingCanvas", 0);
-    GameObject* bg = RunUi::Fill(world, "Background", canvas);
+    GameObject* bg = GameUi::Fill("Background", canvas);
     bg->AddComponent<engine::Image>(engine::Sprites::VerticalGradient(vec4(0.35f, 0.65f, 1.0f, 1), vec4(0.95f, 0.75f, 0.45f, 1)));
-    RunUi::Label(world, "Title", canvas, "LANE DASH", 64, vec2(0.5f, 0.5f), vec2(0, 180), vec2(460, 100));
-    RunUi::Panel(world, "BarBack", canvas, vec2(0.5f, 0.5f), vec2(0, -120), vec2(360, 34), RunUi::kInk, 17);
-    GameObject* bar = RunUi::Rect(world, "Bar", canvas, vec2(0.5f, 0.5f), vec2(0, -120), vec2(352, 26));
+    GameUi::Label("Title", canvas, "LANE DASH", 64, vec2(0.5f, 0.5f), vec2(0, 180), vec2(460, 100));
+    GameUi::Panel("BarBack", canvas, vec2(0.5f, 0.5f), vec2(0, -120), vec2(360, 34), GameUi::kInk, 17);
+    GameObject* bar = GameUi::Rect("Bar", canvas, vec2(0.5f, 0.5f), vec2(0, -120), vec2(352, 26));
     auto* fill = bar->AddComponent<engine::Image>(engine::Sprites::RoundedRect(13), vec4(1.0f, 0.82f, 0.2f, 1.0f));
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    GameObject* percent = RunUi::Label(world, "Percent", canvas, "0%", 28, vec2(0.5f, 0.5f), vec2(0, -170), vec2(200, 40));
-    GameObject* loading = RunUi::Label(world, "Loading", canvas, "Loading", 30, vec2(0.5f, 0.5f), vec2(0, -70), vec2(300, 44));
+    GameObject* percent = GameUi::Label("Percent", canvas, "0%", 28, vec2(0.5f, 0.5f), vec2(0, -170), vec2(200, 40));
+    GameObject* loading = GameUi::Label("Loading", canvas, "Loading", 30, vec2(0.5f, 0.5f), vec2(0, -70), vec2(300, 44));
     auto* dots = loading->AddComponent<TextLoading>();
-    dots->onTextChanged = [loading](const std::string& t) { RunLabels::Set(loading, t); };
+    dots->onTextChanged = [loading](const std::string& t) { GameUi::Set(loading, t); };
 
     GameObject* ctrl = world.CreateObject("LoadController");
     auto* load = ctrl->AddComponent<LoadController>();
@@ -132,7 +131,7 @@ void BuildLoadingScene(engine::World& world) {
     load->poolProgress = [pool] { return pool->mesStart ? pool->GetPercent() : (pool->listUseTerrain.empty() ? 0.0f : 1.0f); };
     load->onProgress = [fill, percent](float f, const std::string& text) {
         fill->fillAmount = f;
-        RunLabels::Set(percent, text);
+        GameUi::Set(percent, text);
     };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "localisation/AllLanguages.h"
 #include "platform/core/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -10,16 +11,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/PageBase.h"
+#include "platform/ui/UiClone.h"
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroController.h"
 #include "run/ItemInformation.h"
-#include "run/PageBase.h"
 #include "run/PageMainGame.h"
-#include "run/RunLabels.h"
 #include "run/TerrainController.h"
 #include "run/TimedDestroy.h"
-#include "platform/ui/UiClone.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
 
@@ -63,10 +63,10 @@ void Modules::ResetGame() {
     gRunBanked = false;
     ResetMissions();
     ResetChallenge();
-    RunLabels::Show(panelCrackGlass, false);
+    GameUi::Show(panelCrackGlass, false);
     for (GameObject* p : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose,
                           parentResultOnline})
-        RunLabels::Show(p, false);
+        GameUi::Show(p, false);
     if (gameGuide == "YES") {
         stepGuide = 0;
         if (panelGameGuide) {
@@ -78,7 +78,7 @@ void Modules::ResetGame() {
     for (GameObject* holder : {containButtonBuy, containMesItems})
         if (holder && w)
             for (engine::Transform* c : holder->transform()->children()) w->Destroy(c->gameObject());
-    RunLabels::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
+    GameUi::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
 }
 
 void Modules::HandleGameOver() {
@@ -94,15 +94,15 @@ void Modules::HandleGameOver() {
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();
-        RunLabels::Show(containMainGame, false);
-        PageBase::Open(containHighScore);
+        GameUi::Show(containMainGame, false);
+        engine::PageBase::Open(containHighScore);
     } else if (totalMysteryBox >= 1) {
         mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
-        RunLabels::Show(containMainGame, false);
-        PageBase::Open(containOpenBox);
+        GameUi::Show(containMainGame, false);
+        engine::PageBase::Open(containOpenBox);
     } else {
-        RunLabels::Show(containMainGame, false);
-        PageBase::Open(containAchievement);
+        GameUi::Show(containMainGame, false);
+        engine::PageBase::Open(containAchievement);
     }
 }
 
@@ -168,10 +168,10 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
     }
     auto& kids = panelTextEffectBonus->transform()->children();
     if (kids.size() >= 2) {
-        RunLabels::Set(kids[0]->gameObject(), AllLanguages::Text(*top, indexLanguage));
-        RunLabels::Set(kids[1]->gameObject(), AllLanguages::Text(*down, indexLanguage));
+        GameUi::Set(kids[0]->gameObject(), AllLanguages::Text(*top, indexLanguage));
+        GameUi::Set(kids[1]->gameObject(), AllLanguages::Text(*down, indexLanguage));
     } else {
-        RunLabels::Set(panelTextEffectBonus, AllLanguages::Text(*top, indexLanguage) + "\n" + AllLanguages::Text(*down, indexLanguage));
+        GameUi::Set(panelTextEffectBonus, AllLanguages::Text(*top, indexLanguage) + "\n" + AllLanguages::Text(*down, indexLanguage));
     }
     oldTypeMessage = typeMessage;
 }
@@ -181,7 +181,7 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, engine::vec3 location, GameO
     GameObject* copy = engine::Ui::Instantiate(*panelEffectAddPoint, parent->transform(), location);
     if (!copy) return;
     copy->SetActive(true);
-    if (engine::Transform* t = copy->transform()->FindDeep("TextXPoint")) RunLabels::Set(t->gameObject(), "+" + std::to_string(pointAdd));
+    if (engine::Transform* t = copy->transform()->FindDeep("TextXPoint")) GameUi::Set(t->gameObject(), "+" + std::to_string(pointAdd));
     copy->AddComponent<TimedDestroy>(timeDestroy);
 }
 

@@ -1,32 +1,31 @@
 #include "run/PageHighScore.h"
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
-#include "run/BackKeyStack.h"
-#include "run/PageBase.h"
-#include "run/RunLabels.h"
-#include "run/RunUi.h"
+#include "platform/ui/PageBase.h"
 #include "run/RunnerFactory.h"
+#include "services/BackKeyStack.h"
 #include "state/Modules.h"
 
 using engine::vec2;
 using engine::vec4;
 
 engine::GameObject* PageHighScore::Build(engine::World& w, engine::GameObject* parent) {
-    engine::GameObject* container = RunUi::Fill(w, "containHighScore", parent);
-    engine::GameObject* root = RunUi::Fill(w, "MainCamera", container);
+    engine::GameObject* container = GameUi::Fill("containHighScore", parent);
+    engine::GameObject* root = GameUi::Fill("MainCamera", container);
     auto* page = root->AddComponent<PageHighScore>();
-    engine::GameObject* back = RunUi::Backdrop(w, root, vec4(0.05f, 0.08f, 0.2f, 0.3f));
+    engine::GameObject* back = GameUi::Backdrop(root, vec4(0.05f, 0.08f, 0.2f, 0.3f));
     back->AddComponent<engine::Button>()->onClick.AddListener([page] { page->TapToContinue(); });
-    RunUi::FollowLanguage(RunUi::Label(w, "Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)),
+    GameUi::FollowLanguage(GameUi::Label("Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)),
                           "New high score!");
-    page->textHighScore = RunUi::Label(w, "textHighScore", root, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
+    page->textHighScore = GameUi::Label("textHighScore", root, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
     page->textHighScore->AddComponent<engine::CountingLabel>();
-    RunUi::FollowLanguage(RunUi::Label(w, "Tap", root, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
+    GameUi::FollowLanguage(GameUi::Label("Tap", root, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
     // The character cheers in front of the camera, facing it.
     if (engine::Camera* cam = engine::Camera::Main()) {
         page->pointShowHero = w.CreateObject("PointShowHero", cam->transform());
@@ -44,7 +43,7 @@ void PageHighScore::CallStart() {
             count->SetValue(0);
             count->CountTo(score, 1.2f);
         } else {
-            RunLabels::Set(textHighScore, std::to_string(score));
+            GameUi::Set(textHighScore, std::to_string(score));
         }
     }
     if (myHero) world().Destroy(myHero);
@@ -77,10 +76,10 @@ void PageHighScore::MovePageOver() {
     myHero = nullptr;
     if (Modules::totalMysteryBox >= 1) {
         Modules::mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
-        RunLabels::Show(Modules::containHighScore, false);
-        PageBase::Open(Modules::containOpenBox);
+        GameUi::Show(Modules::containHighScore, false);
+        engine::PageBase::Open(Modules::containOpenBox);
     } else {
-        RunLabels::Show(Modules::containHighScore, false);
-        PageBase::Open(Modules::containAchievement);
+        GameUi::Show(Modules::containHighScore, false);
+        engine::PageBase::Open(Modules::containAchievement);
     }
 }

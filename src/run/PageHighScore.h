@@ -5,14 +5,14 @@
 #include <string>
 
 #include "platform/core/Mathf.h"
-#include "run/PageBase.h"
+#include "platform/ui/PageBase.h"
 
 namespace engine {
 class GameObject;
 class World;
 }
 
-class PageHighScore : public PageBase {
+class PageHighScore : public engine::PageBase {
 public:
     // Lays the page out under `parent` as the hidden container "containHighScore" (the page
     // itself on its child "MainCamera") and puts the mark the character stands on in front of

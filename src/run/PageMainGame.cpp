@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
@@ -10,17 +11,16 @@
 #include "platform/core/Random.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "platform/ui/PageBase.h"
 #include "platform/ui/PopupAnimator.h"
-#include "run/BackKeyStack.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
-#include "run/PageBase.h"
 #include "run/MainGamePages.h"
-#include "run/RunLabels.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
+#include "services/BackKeyStack.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -28,7 +28,7 @@
 namespace {
 PageMainGame* gCurrent = nullptr;
 
-std::string Text(const std::string& key) { return RunLabels::Localised(key); }
+std::string Text(const std::string& key) { return GameUi::Localised(key); }
 
 // The back-key entry of a run in play: the back key pauses.
 constexpr const char* kPauseEntry = "PauseGame";
@@ -81,9 +81,9 @@ void PageMainGame::Start() {
     ResetGame();
     GameData* data = GameDataHandler::Current();
     if (data && data->mUserDOBYearSaved) {
-        if (data->mCanShowWelcomeBack) PageBase::Open(Modules::mWelcomeBackPopUp);
+        if (data->mCanShowWelcomeBack) engine::PageBase::Open(Modules::mWelcomeBackPopUp);
     } else {
-        PageBase::Open(Modules::mPopUpDOB);
+        engine::PageBase::Open(Modules::mPopUpDOB);
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
@@ -93,16 +93,16 @@ void PageMainGame::ResetGame() {
     engine::World& w = world();
     w.time().timeScale = 1;
     countdown_ = -1;
-    RunLabels::Show(countTimeResume, false);
+    GameUi::Show(countTimeResume, false);
     mesAniStart = false;
     BackKeyStack::Remove(kPauseEntry);
-    RunLabels::Show(Modules::parSpeedFly, false);
-    RunLabels::Show(containUIMenu, true);
+    GameUi::Show(Modules::parSpeedFly, false);
+    GameUi::Show(containUIMenu, true);
     Modules::ArrangeFooterBanner(mPanelFooterMenu);
-    RunLabels::Show(containUIPlay, false);
+    GameUi::Show(containUIPlay, false);
     if (GameData* data = GameDataHandler::Current())
         if (data->TargetCountRandomGift == 0) data->TargetCountRandomGift = engine::Random::Range(2, 5);
-    RunLabels::Set(Modules::textCoinPlay, "0");
+    GameUi::Set(Modules::textCoinPlay, "0");
     if (!Modules::audioMenuBackgrond.empty())
         Modules::PlayAudioClipLoop(Modules::audioMenuBackgrond[engine::Random::Range(0, static_cast<int>(Modules::audioMenuBackgrond.size()))],
                                    gameObject());
@@ -110,9 +110,9 @@ void PageMainGame::ResetGame() {
         animation->SetEnabled(true);
         animation->SetTrigger("TriReset");
     }
-    RunLabels::Show(Modules::containMainGame, true);
+    GameUi::Show(Modules::containMainGame, true);
     for (const MainGamePage& p : MainGamePages())
-        if (p.closedByMenu) RunLabels::Show(*p.slot, false);
+        if (p.closedByMenu) GameUi::Show(*p.slot, false);
     Modules::ResetGame();
     if (gameGuideShown()) ShowGuideText(Text("SWIPE LEFT"), 0, true);
     Modules::mMysteryBox = MysteryBox::PreRegularChestBox;
@@ -127,8 +127,8 @@ void PageMainGame::ResetGame() {
         }
     }
     CreateCharacters();
-    RunLabels::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
-    RunLabels::Set(textCoinMenu, std::to_string(Modules::totalCoin));
+    GameUi::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
+    GameUi::Set(textCoinMenu, std::to_string(Modules::totalCoin));
     CheckTapNow();
 }
 
@@ -177,7 +177,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
                                          &Modules::audioPlayBgVillage,  &Modules::audioPlayBgCity,        &Modules::audioPlayBgSnow};
     Modules::mAudioCurrentTheme = *clips[theme >= 0 && theme < 6 ? theme : 0];
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
-    RunLabels::Show(containUIMenu, false);
+    GameUi::Show(containUIMenu, false);
     if (HeroController* hero = Hero()) {
         hero->CancelInvoke();
         if (hero->mHeroNow >= 0 && hero->mHeroNow < static_cast<int>(hero->Effect_Character.size()) && hero->Effect_Character[hero->mHeroNow])
@@ -239,7 +239,7 @@ void PageMainGame::Update() {
         countdown_ -= w.time().unscaledDeltaTime;
         if (countdown_ < 0) {
             w.time().timeScale = 1;
-            RunLabels::Show(countTimeResume, false);
+            GameUi::Show(countTimeResume, false);
         } else {
             ShowCountdown();
         }
@@ -263,18 +263,18 @@ void PageMainGame::Update() {
             mesAniStart = false;
             if (hero) hero->transform()->SetPosition(pointHeroTarget);
             Modules::statusGame = StatusGame::play;
-            RunLabels::Show(containUIPlay, true);
+            GameUi::Show(containUIPlay, true);
             CreateButtonItemBuys();
             SetupCharacterPlay();
             Invoke("CheckAvatarEnemy", 1.0f, [] {
                 Modules::totalScoreNow = Modules::totalScore;
-                RunLabels::Show(Modules::panelHighScoreNow, true);
+                GameUi::Show(Modules::panelHighScoreNow, true);
             });
-            RunLabels::Show(Modules::panelMissions, false);
-            RunLabels::Show(Modules::panelChallenge, false);
+            GameUi::Show(Modules::panelMissions, false);
+            GameUi::Show(Modules::panelChallenge, false);
             if (Modules::gameGuide == "YES") {
                 Modules::SetAllowHoverbike(false);
-                RunLabels::Show(Modules::panelGameGuide, true);
+                GameUi::Show(Modules::panelGameGuide, true);
                 ShowGuideText(Text("SWIPE LEFT"), 0, true);
                 Modules::distanceEnemy = 2;
             } else {
@@ -353,7 +353,7 @@ void PageMainGame::InputButtonUp() {
 
 void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow, bool showIcon) {
     if (!Modules::panelGameGuide) return;
-    if (engine::Transform* t = Modules::panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
+    if (engine::Transform* t = Modules::panelGameGuide->transform()->Find("TextGuide")) GameUi::Set(t->gameObject(), key);
     if (engine::Transform* a = Modules::panelGameGuide->transform()->Find("ArrowGuide")) {
         a->gameObject()->SetActive(showArrow);
         a->SetLocalEulerAngles(engine::vec3(0, 0, arrow));
@@ -389,7 +389,7 @@ void PageMainGame::FinishGuide() {
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Invoke("RemoveGuide", 1.0f, [this] {
-        RunLabels::Show(Modules::panelGameGuide, false);
+        GameUi::Show(Modules::panelGameGuide, false);
         ShowMissionsChallenge();
     });
 }
@@ -415,16 +415,16 @@ void PageMainGame::ButtonHeadStartClick() {
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
         Modules::UpdateValueMissions();
-        RunLabels::Show(Modules::panelMissions, true);
+        GameUi::Show(Modules::panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
         Modules::UpdateValueChallenge();
-        RunLabels::Show(Modules::panelChallenge, true);
-        Invoke("HideChallenge", 2.0f, [this] { RunLabels::Show(Modules::panelChallenge, false); });
+        GameUi::Show(Modules::panelChallenge, true);
+        Invoke("HideChallenge", 2.0f, [this] { GameUi::Show(Modules::panelChallenge, false); });
     }
 }
 
-void PageMainGame::HideCarPolice() { RunLabels::Show(carPolice, false); }
+void PageMainGame::HideCarPolice() { GameUi::Show(carPolice, false); }
 
 void PageMainGame::ButtonPauseGameClick() {
     if (Modules::statusGame != StatusGame::play || world().time().timeScale == 0) return;
@@ -432,17 +432,17 @@ void PageMainGame::ButtonPauseGameClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     world().time().timeScale = 0;
     countdown_ = -1;
-    RunLabels::Show(countTimeResume, false);
+    GameUi::Show(countTimeResume, false);
     Modules::mInPause = true;
-    PageBase::Open(Modules::mMissionsPauseBox);
+    engine::PageBase::Open(Modules::mMissionsPauseBox);
 }
 
 void PageMainGame::ResumeFromPause() {
     Modules::mInPause = false;
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
-    RunLabels::Show(Modules::mMissionsPauseBox, false);
+    GameUi::Show(Modules::mMissionsPauseBox, false);
     countdown_ = 3.0f;
-    RunLabels::Show(countTimeResume, true);
+    GameUi::Show(countTimeResume, true);
     ShowCountdown();
     // During the countdown the entry's pause does nothing (the time scale is still 0); from
     // the moment play goes on it pauses again.
@@ -451,7 +451,7 @@ void PageMainGame::ResumeFromPause() {
 
 void PageMainGame::ShowCountdown() {
     int left = static_cast<int>(std::ceil(countdown_));
-    RunLabels::Set(textCountTime, Text("Resume in") + "\n" + std::to_string(left < 1 ? 1 : left));
+    GameUi::Set(textCountTime, Text("Resume in") + "\n" + std::to_string(left < 1 ? 1 : left));
 }
 
 void PageMainGame::OnApplicationPause() {
@@ -460,10 +460,10 @@ void PageMainGame::OnApplicationPause() {
     if (countdown_ >= 0) {
         // Sent away during the resume countdown: back to the pause page, not into play.
         countdown_ = -1;
-        RunLabels::Show(countTimeResume, false);
+        GameUi::Show(countTimeResume, false);
         BackKeyStack::Remove(kPauseEntry);
         Modules::mInPause = true;
-        PageBase::Open(Modules::mMissionsPauseBox);
+        engine::PageBase::Open(Modules::mMissionsPauseBox);
         return;
     }
     ButtonPauseGameClick();

@@ -1,12 +1,11 @@
 #include "services/AgeConfirmationPopUp.h"
 
-#include "run/RunLabels.h"
-#include "run/RunUi.h"
+#include "effects/GameUi.h"
 
 engine::GameObject* AgeConfirmationPopUp::Build(engine::World& w, engine::GameObject* parent) {
-    auto* page = PlainPage::Make<AgeConfirmationPopUp>(w, parent, "mPopUpDOB", RunUi::kBlue);
+    auto* page = PlainPage::Make<AgeConfirmationPopUp>(parent, "mPopUpDOB", GameUi::kBlue);
     page->title = "Hello!";
-    page->body = [] { return RunLabels::Localised("Swipe to dodge, jump and roll.") + "\n" + RunLabels::Localised("Have fun!"); };
+    page->body = [] { return GameUi::Localised("Swipe to dodge, jump and roll.") + "\n" + GameUi::Localised("Have fun!"); };
     page->primaryCaption = "OK";
     return page->gameObject();
 }

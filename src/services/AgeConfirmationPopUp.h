@@ -1,7 +1,7 @@
 #pragma once
 // The popup of a first start, before the player's birth year is known. For now it greets the
 // player and says how to play; the age question itself comes with the settings dialog.
-#include "run/PlainPage.h"
+#include "effects/PlainPage.h"
 
 class AgeConfirmationPopUp : public PlainPage {
 public:

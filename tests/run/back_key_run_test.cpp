@@ -51,10 +51,10 @@ TEST_F(Game, BackDuringARunPausesAndBackOnThePausePageResumes) {
 
 TEST_F(Game, PauseButtonAndBackKeyShareOneEntry) {
     StartRun();
-    ASSERT_TRUE(RunUi::Press(page()->buttonPause));
+    ASSERT_TRUE(GameUi::Press(page()->buttonPause));
     Frames(1);
     ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
-    ASSERT_TRUE(RunUi::Press(PausePage()->primaryButton));
+    ASSERT_TRUE(GameUi::Press(PausePage()->primaryButton));
     Frames(60 * 3 + 5);
     ASSERT_FLOAT_EQ(world().time().timeScale, 1.0f);
     // After pausing by button and resuming there is one pause entry, not one per pause.
@@ -68,7 +68,7 @@ TEST_F(Game, HomeFromThePausePageLeavesTheMenuWithAnEmptyStack) {
     StartRun();
     PressBack();
     ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
-    ASSERT_TRUE(RunUi::Press(PausePage()->secondaryButton));
+    ASSERT_TRUE(GameUi::Press(PausePage()->secondaryButton));
     Frames(2);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
     EXPECT_FLOAT_EQ(world().time().timeScale, 1.0f);
@@ -93,7 +93,7 @@ TEST_F(Game, AppGoingToTheBackgroundPausesARun) {
 TEST_F(Game, AppGoingToTheBackgroundDuringTheResumeCountdownReturnsToThePausePage) {
     StartRun();
     PressBack();
-    ASSERT_TRUE(RunUi::Press(PausePage()->primaryButton));
+    ASSERT_TRUE(GameUi::Press(PausePage()->primaryButton));
     Frames(30);
     engine::Application::NotifyPause(true);
     engine::Application::NotifyPause(false);
@@ -133,7 +133,7 @@ TEST_F(Game, BackLeadsFromTheHighScorePageThroughTheResultsToTheMenu) {
 }
 
 TEST_F(Game, BackWhileTheRunnerWalksIntoPlaceNeitherPausesNorAsksToQuit) {
-    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
     for (int i = 0; i < 60 * 5 && Modules::statusGame != StatusGame::start; ++i) Frames(1);
     ASSERT_EQ(Modules::statusGame, StatusGame::start);
     PressBack();

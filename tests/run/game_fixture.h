@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
-#include "run/RunUi.h"
 #include "services/AlertDialogPopup.h"
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/ServiceOverlay.h"
@@ -79,12 +79,12 @@ protected:
     // The welcome or age popup that may greet a first start is closed by its button.
     void CloseStartPopups() {
         for (engine::GameObject* popup : {Modules::mPopUpDOB, Modules::mWelcomeBackPopUp})
-            if (Shown(popup)) ASSERT_TRUE(RunUi::Press(popup->GetComponent<PlainPage>()->primaryButton));
+            if (Shown(popup)) ASSERT_TRUE(GameUi::Press(popup->GetComponent<PlainPage>()->primaryButton));
         Frames(1);
         ASSERT_TRUE(Stack().empty());
     }
     void StartRun() {
-        ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+        ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
         for (int i = 0; i < 60 * 10 && Modules::statusGame != StatusGame::play; ++i) Frames(1);
         ASSERT_EQ(Modules::statusGame, StatusGame::play);
         Frames(10);

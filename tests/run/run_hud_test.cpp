@@ -3,13 +3,13 @@
 // and the menu's label follows the language.
 #include "game_fixture.h"
 
+#include "effects/GameUi.h"
 #include "localisation/LanguageHandler.h"
 #include "localisation/TextReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "run/RunLabels.h"
 
 using game_test::Game;
 
@@ -63,12 +63,12 @@ TEST_F(GuideGame, RunButtonIconShowsOnlyForTheStepThatAsksForIt) {
 TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
     StartRun();
     PressBack();
-    ASSERT_TRUE(RunUi::Press(PausePage()->primaryButton));
+    ASSERT_TRUE(GameUi::Press(PausePage()->primaryButton));
     Frames(1);
     ASSERT_TRUE(Shown(page()->countTimeResume));
     std::vector<std::string> seen;
     for (int i = 0; i < 60 * 4 && Shown(page()->countTimeResume); ++i) {
-        std::string t = RunLabels::Get(page()->textCountTime);
+        std::string t = GameUi::Get(page()->textCountTime);
         if (seen.empty() || seen.back() != t) seen.push_back(t);
         Frames(1);
     }
@@ -80,12 +80,12 @@ TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
 TEST_F(Game, MenuPlayLabelFollowsTheLanguage) {
     engine::GameObject* label = Child(page()->containUIMenu, "PlayBack/PlayText");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    EXPECT_EQ(GameUi::Get(label), "Tap to play");
     Localization::TextReader::LoadFromText("Key\tEnglish\tFrench\nTap to play\tTap to play\tTouchez pour jouer\n");
     LanguageHandler::SetLanguageIndex(1);
-    EXPECT_EQ(RunLabels::Get(label), "Touchez pour jouer");
+    EXPECT_EQ(GameUi::Get(label), "Touchez pour jouer");
     LanguageHandler::SetLanguageIndex(0);
-    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    EXPECT_EQ(GameUi::Get(label), "Tap to play");
     Localization::TextReader::Unload();
 }
 
@@ -102,11 +102,11 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         EXPECT_TRUE(Shown(Child(head, "IconLock")));
         for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
         EXPECT_FALSE(Shown(Child(head, "IconLock")));
-        ASSERT_TRUE(RunUi::Press(head));
+        ASSERT_TRUE(GameUi::Press(head));
         EXPECT_EQ(Modules::gameGuide, "NO");
         // Back to the menu through the pause page, which clears the run's buttons.
         PressBack();
-        ASSERT_TRUE(RunUi::Press(PausePage()->secondaryButton));
+        ASSERT_TRUE(GameUi::Press(PausePage()->secondaryButton));
         Frames(2);
         ASSERT_EQ(Modules::statusGame, StatusGame::menu);
     }
@@ -119,10 +119,10 @@ TEST_F(Game, PausePageTitleAndButtonsAreShownInTheCurrentLanguage) {
     StartRun();
     PressBack();
     ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
-    EXPECT_EQ(RunLabels::Get(PausePage()->titleLabel), "En pause");
-    EXPECT_EQ(RunLabels::Get(PausePage()->primaryButton), "Reprendre");
+    EXPECT_EQ(GameUi::Get(PausePage()->titleLabel), "En pause");
+    EXPECT_EQ(GameUi::Get(PausePage()->primaryButton), "Reprendre");
     // A translation the table lacks shows the English key rather than a blank button.
-    EXPECT_EQ(RunLabels::Get(PausePage()->secondaryButton), "Home");
+    EXPECT_EQ(GameUi::Get(PausePage()->secondaryButton), "Home");
     LanguageHandler::SetLanguageIndex(0);
     Localization::TextReader::Unload();
 }

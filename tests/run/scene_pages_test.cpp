@@ -4,8 +4,8 @@
 #include "game_fixture.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/PageBase.h"
 #include "run/MainGamePages.h"
-#include "run/PageBase.h"
 #include "state/SceneReferences.h"
 
 using game_test::Game;
@@ -32,7 +32,7 @@ TEST(SceneReferences, EmptiesWhatItFilledButNotWhatWasPutThereSince) {
 TEST_F(Game, EveryPageOfTheTableIsPublishedWithItsPageAndEmptiedWithTheScene) {
     for (const MainGamePage& p : MainGamePages()) {
         ASSERT_NE(*p.slot, nullptr);
-        EXPECT_NE((*p.slot)->GetComponentInChildren<PageBase>(true), nullptr) << (*p.slot)->name();
+        EXPECT_NE((*p.slot)->GetComponentInChildren<engine::PageBase>(true), nullptr) << (*p.slot)->name();
         EXPECT_FALSE(Shown(*p.slot)) << (*p.slot)->name() << " is open on the menu";
     }
     // The HUD's fields come from the same scene and go with it too.

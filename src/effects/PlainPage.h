@@ -6,16 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
-#include "run/PageBase.h"
+#include "platform/ui/PageBase.h"
 
-namespace engine {
-class GameObject;
-class World;
-}
-
-class PlainPage : public PageBase {
+class PlainPage : public engine::PageBase {
 public:
     // The title and captions are English keys, shown in the current language when the page
     // opens; the body is shown as it comes.
@@ -36,9 +32,9 @@ public:
     // built on it), hidden; set the fields, then CallStart shows it. Each page built on this one
     // calls it from its own Build.
     template <typename Page = PlainPage>
-    static Page* Make(engine::World& w, engine::GameObject* parent, const std::string& name, engine::vec4 accent) {
-        Page* page = MakeRoot(w, parent, name)->template AddComponent<Page>();
-        page->Layout(w, accent);
+    static Page* Make(engine::GameObject* parent, const std::string& name, engine::vec4 accent) {
+        Page* page = GameUi::Fill(name, parent)->template AddComponent<Page>();
+        static_cast<PlainPage*>(page)->Layout(accent);
         return page;
     }
 
@@ -51,6 +47,5 @@ public:
     void Secondary();
 
 private:
-    static engine::GameObject* MakeRoot(engine::World& w, engine::GameObject* parent, const std::string& name);
-    void Layout(engine::World& w, engine::vec4 accent);
+    void Layout(engine::vec4 accent);
 };

@@ -1,11 +1,15 @@
-#include "run/PageBase.h"
+#include "platform/ui/PageBase.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-void PageBase::Open(engine::GameObject* container) {
+namespace engine {
+
+void PageBase::Open(GameObject* container) {
     if (!container) return;
     container->SetActive(true);
     if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
     else LOGW("UI") << "page " << container->name() << " has no page component";
 }
+
+} // namespace engine
