@@ -430,7 +430,7 @@ public:
     static std::string DateTimeText(const engine::DateTime& t);
     static std::optional<engine::DateTime> ParseDateTimeText(std::string_view text);
 
-    // Mission and challenge hooks, filled in by the missions and challenges code.
+    // Mission and challenge operations, defined with the missions (src/progression/ModulesMissions.cpp).
     static void AddingMissionsData(Missions currentMissions, int mData);
     static void MissionDataSaving(Missions currentMissions, std::vector<int>& progress, int mData);
     static void ResetOneRunMissionData();
