@@ -37,7 +37,8 @@ public:
     const GameAppOptions& options() const { return options_; }
     // Registers every scene and loads `firstScene` now.
     void Boot(const std::string& firstScene = "StartScene");
-    // Saves what must survive (the snapshot) before the process ends.
+    // Saves what must survive before the process ends: a run in progress is banked as game over
+    // would bank it, then the store is flushed. Call it while the world still stands.
     void Shutdown();
 
 private:

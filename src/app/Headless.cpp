@@ -245,7 +245,10 @@ int RunHeadless(int argc, char** argv) {
 
     int frames = 0;
     std::string result;
-    // The registry outlives a game in this process (tests run several): start from the menu.
+    // The registry outlives a game in this process (tests run several): start from the menu,
+    // and from a first launch's best score, which a save without one keeps as it finds it (the
+    // previous game banked its run into it).
+    Modules::totalScore = Modules::firstTotalScore;
     Modules::statusGame = StatusGame::menu;
     Modules::scorePlayer = 0;
     Modules::coinPlayer = 0;

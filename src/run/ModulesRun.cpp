@@ -25,8 +25,8 @@
 
 namespace {
 
-// Set once a run's coins and best score are banked; the next return to the menu clears it, so a
-// second game-over call for the same run (a fall out of the world racing a crash) banks nothing.
+// Set once a run is banked; the next return to the menu clears it, so a second exit for the same
+// run (a fall out of the world racing a crash, a quit on the results page) banks nothing.
 bool gRunBanked = false;
 
 engine::AudioSystem* Audio() {
@@ -81,27 +81,38 @@ void Modules::ResetGame() {
     GameUi::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
 }
 
-void Modules::HandleGameOver() {
-    if (gRunBanked) {
-        LOGW("Run") << "game over called twice for one run; the run was already banked";
-        return;
-    }
+bool Modules::BankRun() {
+    if (gRunBanked || statusGame == StatusGame::menu) return false;
     gRunBanked = true;
     UpdateIndexRunTerrain();
     totalCoin += coinPlayer;
     SaveCoin();
-    GameDataHandler::SaveNow();
+    // Pickups add keys and stocks to their totals straight away; they are written with the run.
+    SaveKey();
+    SaveSkis();
+    SaveHeadStart();
+    SaveScoreBooster();
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();
-        GameUi::Show(containMainGame, false);
+    }
+    GameDataHandler::SaveNow();
+    return true;
+}
+
+void Modules::HandleGameOver() {
+    bool newBest = scorePlayer > totalScore;
+    if (!BankRun()) {
+        LOGW("Run") << "game over for a run that was already banked; no page opens";
+        return;
+    }
+    GameUi::Show(containMainGame, false);
+    if (newBest) {
         engine::PageBase::Open(containHighScore);
     } else if (totalMysteryBox >= 1) {
         mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
-        GameUi::Show(containMainGame, false);
         engine::PageBase::Open(containOpenBox);
     } else {
-        GameUi::Show(containMainGame, false);
         engine::PageBase::Open(containAchievement);
     }
 }
@@ -117,15 +128,7 @@ void Modules::ResumeFromPause() {
 void Modules::HomeFromPause() {
     if (engine::World* w = engine::World::Current()) w->time().timeScale = 1;
     mInPause = false;
-    UpdateIndexRunTerrain();
-    if (scorePlayer > totalScore) {
-        totalScore = scorePlayer;
-        SaveScore();
-    }
-    totalCoin += coinPlayer;
-    coinPlayer = 0;
-    SaveCoin();
-    GameDataHandler::SaveNow();
+    BankRun();
     autoTapPlay = false;
     ReturnToMenu();
     ResetOneRunMissionData();

@@ -61,7 +61,9 @@ public:
     // Currencies and stocks (persisted).
     inline static int totalCoin = 0;
     inline static int totalKey = 10;  // keys are "Diamonds" to the player; a first launch restores 0
-    inline static float totalScore = 100;
+    // The best score of a first launch: the score the first run has to beat.
+    static constexpr float firstTotalScore = 100;
+    inline static float totalScore = firstTotalScore;
     inline static int totalSkis = 5;
     inline static int totalHeadStart = 0;  // a first launch restores 3
     inline static int totalScoreBooster = 0;
@@ -452,7 +454,15 @@ public:
     static void ResumeFromPause();
     // The pause page's home button: banks the run and returns to the menu.
     static void HomeFromPause();
-    // Ends a run for good: saves the resume point, banks coins and best score, opens the next page.
+    // Banks the run in progress, once: the track's resume point, the run's coins into the total,
+    // the keys and stocks picked up (already in their totals, written now), the best score, and
+    // the snapshot. Every way a run ends goes through it: game over, the pause page's home
+    // button, and closing the game mid-run or between a fatal crash and its game over. False,
+    // changing nothing, when the run was already banked (the next return to the menu arms it
+    // again) or no run is in progress (the menu).
+    static bool BankRun();
+    // Ends a run for good: banks it, then opens the next page (high score, mystery box or the
+    // results). A second call for the same run is logged and does nothing.
     static void HandleGameOver();
     // Saves the track's resume point; a negative position keeps the previous one.
     static void UpdateIndexRunTerrain();

@@ -28,11 +28,16 @@ protected:
     void SetUp() override {
         engine::Application::ClearQuitRequest();
         engine::Application::NotifyPause(false);
+        dir = engine::Paths::MakeTempDir("lanedash-backkey");
+        Open();
+    }
+    // Starts the game on the save folder and brings it to the menu. The registry outlives a
+    // game in this process: its run state starts from the menu.
+    void Open() {
         Modules::statusGame = StatusGame::menu;
         Modules::scorePlayer = 0;
         Modules::coinPlayer = 0;
         Modules::speedGame = Modules::minSpeedGame;
-        dir = engine::Paths::MakeTempDir("lanedash-backkey");
         GameAppOptions opts;
         opts.headless = true;
         opts.offline = true;
@@ -46,6 +51,12 @@ protected:
         ASSERT_TRUE(MenuReady());
         Frames(2);  // the controller's start opens the greeting popup
         CloseStartPopups();
+    }
+    // Closes the game as the window's close button does, then starts it again on the same save.
+    void Reopen() {
+        game->Shutdown();
+        game.reset();
+        Open();
     }
     void TearDown() override {
         engine::Application::NotifyPause(false);
