@@ -7,8 +7,10 @@
 namespace {
 
 std::string RunNumbers() {
-    return GameUi::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + GameUi::Localised("Coins") + " " +
-           std::to_string(Modules::coinPlayer) + "\n" + GameUi::Localised("High Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
+    using GameUi::Localised;
+    return Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + Localised("Coins") + " " +
+           std::to_string(Modules::coinPlayer) + "\n" + Localised("High Score") + " " +
+           std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
 }
 
 } // namespace

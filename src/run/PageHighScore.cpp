@@ -21,8 +21,8 @@ engine::GameObject* PageHighScore::Build(engine::World& w, engine::GameObject* p
     auto* page = root->AddComponent<PageHighScore>();
     engine::GameObject* back = GameUi::Backdrop(root, vec4(0.05f, 0.08f, 0.2f, 0.3f));
     back->AddComponent<engine::Button>()->onClick.AddListener([page] { page->TapToContinue(); });
-    GameUi::FollowLanguage(GameUi::Label("Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1)),
-                          "New high score!");
+    engine::GameObject* title = GameUi::Label("Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1));
+    GameUi::FollowLanguage(title, "New high score!");
     page->textHighScore = GameUi::Label("textHighScore", root, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
     page->textHighScore->AddComponent<engine::CountingLabel>();
     GameUi::FollowLanguage(GameUi::Label("Tap", root, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
