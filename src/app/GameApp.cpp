@@ -15,6 +15,7 @@
 #include "platform/ui/NullTextRasterizer.h"
 #include "services/ServiceOverlay.h"
 #include "services/ToastPopupScript.h"
+#include "state/Modules.h"
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = engine::Paths::DefaultDataDir();
@@ -62,8 +63,10 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
-    // The world goes first: its objects may save through the store as they close, and the store
-    // drops whatever was not saved when it closes.
+    // A run still in progress is banked while its world stands (a no-op after Shutdown). Then
+    // the world goes: its objects may save through the store as they close, and the store drops
+    // whatever was not saved when it closes.
+    Modules::BankRun();
     world_.reset();
     if (store_) store_->Save();
 }
@@ -84,5 +87,8 @@ void GameApp::Boot(const std::string& firstScene) {
 }
 
 void GameApp::Shutdown() {
+    // Closing the game mid-run, or in the two seconds between a fatal crash and its game over,
+    // keeps the run's coins, pickups and best score exactly as game over would.
+    Modules::BankRun();
     if (store_) store_->Save();
 }

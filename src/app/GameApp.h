@@ -49,7 +49,8 @@ public:
     void RegisterScenes();
     // Registers every scene and loads `firstScene` now.
     void Boot(const std::string& firstScene = "StartScene");
-    // Saves what must survive (the snapshot) before the process ends.
+    // Saves what must survive before the process ends: a run in progress is banked as game over
+    // would bank it, then the store is flushed. Call it while the world still stands.
     void Shutdown();
     // Why this session's progress cannot be saved (the data folder cannot be used, or its
     // settings store cannot be opened), naming the folder; "" when saving works. Set when the

@@ -11,6 +11,8 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Files.h"
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -18,9 +20,7 @@
 #include "platform/core/World.h"
 #include "run/AutoPlayer.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
 #include "run/RunStats.h"
-#include "run/RunUi.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
@@ -103,12 +103,12 @@ public:
         } else if (!page) {
             LOGW("Headless") << "'" << action << "' before the main scene is up; ignored";
         } else if (action == "play") {
-            if (!RunUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
+            if (!GameUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
         } else if (action == "pause") {
-            if (!RunUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
+            if (!GameUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
         } else if (action == "resume") {
-            PlainPage* p = page->mMissionsPauseBox ? page->mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
-            if (!p || !RunUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
+            PlainPage* p = Modules::mMissionsPauseBox ? Modules::mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
+            if (!p || !GameUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
         }
     }
 
@@ -255,7 +255,10 @@ int RunHeadless(int argc, char** argv) {
     int frames = 0;
     std::string result;
     std::string saveProblem;
-    // The registry outlives a game in this process (tests run several): start from the menu.
+    // The registry outlives a game in this process (tests run several): start from the menu,
+    // and from a first launch's best score, which a save without one keeps as it finds it (the
+    // previous game banked its run into it).
+    Modules::totalScore = Modules::firstTotalScore;
     Modules::statusGame = StatusGame::menu;
     Modules::scorePlayer = 0;
     Modules::coinPlayer = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -11,10 +13,9 @@
 #include "run/BarrierController.h"
 #include "run/HeroController.h"
 #include "run/ItemInformation.h"
+#include "run/MainGamePages.h"
 #include "run/PageHighScore.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
-#include "run/RunUi.h"
 #include "run/TerrainController.h"
 #include "run/TerrainInformation.h"
 #include "state/Modules.h"
@@ -106,28 +107,23 @@ bool AutoPlayer::Pages() {
     PageMainGame* page = PageMainGame::Current();
     if (!page) return false;
     float dt = world().time().unscaledDeltaTime;
-    // Any open plain page (popups, results, the mystery box, the pause page) is tapped on.
-    for (engine::GameObject* holder : {page->mPopUpDOB, page->mWelcomeBackPopUp, page->mMissionsPauseBox, page->containOpenBox, page->containAchievement}) {
+    // The topmost open page of the scene (the table's last pages draw over its first) is tapped
+    // on: a plain page by its first button, the high-score page anywhere.
+    std::span<const MainGamePage> pages = MainGamePages();
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        engine::GameObject* holder = *it->slot;
         if (!holder || !holder->activeInHierarchy()) continue;
-        PlainPage* p = holder->GetComponentInChildren<PlainPage>(true);
-        if (!p || !p->gameObject()->activeInHierarchy()) continue;
+        PlainPage* plain = holder->GetComponentInChildren<PlainPage>(true);
+        PageHighScore* high = plain ? nullptr : holder->GetComponentInChildren<PageHighScore>(true);
+        engine::GameObject* shown = plain ? plain->gameObject() : high ? high->gameObject() : nullptr;
+        if (!shown || !shown->activeInHierarchy()) continue;
         pageTimer_ += dt;
         if (pageTimer_ >= pageDelay) {
             pageTimer_ = 0;
-            RunUi::Press(p->primaryButton);
+            if (plain) GameUi::Press(plain->primaryButton);
+            else high->TapToContinue();
         }
         return true;
-    }
-    if (page->containHighScore && page->containHighScore->activeInHierarchy()) {
-        auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>(true);
-        if (hs && hs->gameObject()->activeInHierarchy()) {
-            pageTimer_ += dt;
-            if (pageTimer_ >= pageDelay) {
-                pageTimer_ = 0;
-                hs->TapToContinue();
-            }
-            return true;
-        }
     }
     pageTimer_ = 0;
     return false;
@@ -163,7 +159,7 @@ void AutoPlayer::Update() {
         menuTimer_ += world().time().unscaledDeltaTime;
         if (menuTimer_ >= menuDelay && !Modules::mPlayStart) {
             menuTimer_ = 0;
-            RunUi::Press(page->buttonPlay);
+            GameUi::Press(page->buttonPlay);
         }
         return;
     }

@@ -1,11 +1,12 @@
 #include "run/ItemInformation.h"
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "run/ContentPlacement.h"
-#include "run/RunLabels.h"
+#include "run/BarrierController.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -162,7 +163,7 @@ void ItemInformation::Collect() {
     switch (typeItem) {
     case TypeItems::coin:
         Modules::coinPlayer += 1;
-        RunLabels::Set(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
+        GameUi::Set(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
         Modules::AddingMissionsData(Missions::Coins, 0);
         Modules::PlayAudioClipFree(Modules::audioCoin, true);
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "localisation/AllLanguages.h"
 #include "platform/core/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -10,22 +11,22 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/PageBase.h"
+#include "platform/ui/UiClone.h"
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroController.h"
 #include "run/ItemInformation.h"
-#include "run/PageBase.h"
-#include "run/RunLabels.h"
+#include "run/PageMainGame.h"
 #include "run/TerrainController.h"
 #include "run/TimedDestroy.h"
-#include "platform/ui/UiClone.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
 
 namespace {
 
-// Set once a run's coins and best score are banked; the next return to the menu clears it, so a
-// second game-over call for the same run (a fall out of the world racing a crash) banks nothing.
+// Set once a run is banked; the next return to the menu clears it, so a second exit for the same
+// run (a fall out of the world racing a crash, a quit on the results page) banks nothing.
 bool gRunBanked = false;
 
 engine::AudioSystem* Audio() {
@@ -36,13 +37,6 @@ engine::AudioSystem* Audio() {
 double Now() {
     engine::World* w = engine::World::Current();
     return w ? w->time().time : 0.0;
-}
-
-void OpenPage(engine::GameObject* container) {
-    if (!container) return;
-    container->SetActive(true);
-    if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
-    else LOGW("Run") << "page " << container->name() << " has no page component";
 }
 
 } // namespace
@@ -69,10 +63,10 @@ void Modules::ResetGame() {
     gRunBanked = false;
     ResetMissions();
     ResetChallenge();
-    RunLabels::Show(panelCrackGlass, false);
+    GameUi::Show(panelCrackGlass, false);
     for (GameObject* p : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose,
                           parentResultOnline})
-        RunLabels::Show(p, false);
+        GameUi::Show(p, false);
     if (gameGuide == "YES") {
         stepGuide = 0;
         if (panelGameGuide) {
@@ -84,32 +78,60 @@ void Modules::ResetGame() {
     for (GameObject* holder : {containButtonBuy, containMesItems})
         if (holder && w)
             for (engine::Transform* c : holder->transform()->children()) w->Destroy(c->gameObject());
-    RunLabels::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
+    GameUi::Set(textXPointPlay, "x" + std::to_string(xPointPlayer));
 }
 
-void Modules::HandleGameOver() {
-    if (gRunBanked) {
-        LOGW("Run") << "game over called twice for one run; the run was already banked";
-        return;
-    }
+bool Modules::BankRun() {
+    if (gRunBanked || statusGame == StatusGame::menu) return false;
     gRunBanked = true;
     UpdateIndexRunTerrain();
     totalCoin += coinPlayer;
     SaveCoin();
-    GameDataHandler::SaveNow();
+    // Pickups add keys and stocks to their totals straight away; they are written with the run.
+    SaveKey();
+    SaveSkis();
+    SaveHeadStart();
+    SaveScoreBooster();
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();
-        RunLabels::Show(containMainGame, false);
-        OpenPage(containHighScore);
+    }
+    GameDataHandler::SaveNow();
+    return true;
+}
+
+void Modules::HandleGameOver() {
+    bool newBest = scorePlayer > totalScore;
+    if (!BankRun()) {
+        LOGW("Run") << "game over for a run that was already banked; no page opens";
+        return;
+    }
+    GameUi::Show(containMainGame, false);
+    if (newBest) {
+        engine::PageBase::Open(containHighScore);
     } else if (totalMysteryBox >= 1) {
         mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
-        RunLabels::Show(containMainGame, false);
-        OpenPage(containOpenBox);
+        engine::PageBase::Open(containOpenBox);
     } else {
-        RunLabels::Show(containMainGame, false);
-        OpenPage(containAchievement);
+        engine::PageBase::Open(containAchievement);
     }
+}
+
+void Modules::ReturnToMenu() {
+    if (PageMainGame* page = PageMainGame::Current()) page->ResetGame();
+}
+
+void Modules::ResumeFromPause() {
+    if (PageMainGame* page = PageMainGame::Current()) page->ResumeFromPause();
+}
+
+void Modules::HomeFromPause() {
+    if (engine::World* w = engine::World::Current()) w->time().timeScale = 1;
+    mInPause = false;
+    BankRun();
+    autoTapPlay = false;
+    ReturnToMenu();
+    ResetOneRunMissionData();
 }
 
 void Modules::UpdateIndexRunTerrain() {
@@ -149,10 +171,10 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
     }
     auto& kids = panelTextEffectBonus->transform()->children();
     if (kids.size() >= 2) {
-        RunLabels::Set(kids[0]->gameObject(), AllLanguages::Text(*top, indexLanguage));
-        RunLabels::Set(kids[1]->gameObject(), AllLanguages::Text(*down, indexLanguage));
+        GameUi::Set(kids[0]->gameObject(), AllLanguages::Text(*top, indexLanguage));
+        GameUi::Set(kids[1]->gameObject(), AllLanguages::Text(*down, indexLanguage));
     } else {
-        RunLabels::Set(panelTextEffectBonus, AllLanguages::Text(*top, indexLanguage) + "\n" + AllLanguages::Text(*down, indexLanguage));
+        GameUi::Set(panelTextEffectBonus, AllLanguages::Text(*top, indexLanguage) + "\n" + AllLanguages::Text(*down, indexLanguage));
     }
     oldTypeMessage = typeMessage;
 }
@@ -162,7 +184,7 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, engine::vec3 location, GameO
     GameObject* copy = engine::Ui::Instantiate(*panelEffectAddPoint, parent->transform(), location);
     if (!copy) return;
     copy->SetActive(true);
-    if (engine::Transform* t = copy->transform()->FindDeep("TextXPoint")) RunLabels::Set(t->gameObject(), "+" + std::to_string(pointAdd));
+    if (engine::Transform* t = copy->transform()->FindDeep("TextXPoint")) GameUi::Set(t->gameObject(), "+" + std::to_string(pointAdd));
     copy->AddComponent<TimedDestroy>(timeDestroy);
 }
 

@@ -1,14 +1,39 @@
 #include "run/PageHighScore.h"
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
-#include "run/BackKeyStack.h"
-#include "run/PageBase.h"
-#include "run/RunLabels.h"
+#include "platform/ui/PageBase.h"
 #include "run/RunnerFactory.h"
+#include "services/BackKeyStack.h"
 #include "state/Modules.h"
+
+using engine::vec2;
+using engine::vec4;
+
+engine::GameObject* PageHighScore::Build(engine::World& w, engine::GameObject* parent) {
+    engine::GameObject* container = GameUi::Fill("containHighScore", parent);
+    engine::GameObject* root = GameUi::Fill("MainCamera", container);
+    auto* page = root->AddComponent<PageHighScore>();
+    engine::GameObject* back = GameUi::Backdrop(root, vec4(0.05f, 0.08f, 0.2f, 0.3f));
+    back->AddComponent<engine::Button>()->onClick.AddListener([page] { page->TapToContinue(); });
+    engine::GameObject* title = GameUi::Label("Title", root, "New high score!", 48, vec2(0.5f, 0.5f), vec2(0, 180), vec2(470, 80), vec4(1.0f, 0.85f, 0.25f, 1));
+    GameUi::FollowLanguage(title, "New high score!");
+    page->textHighScore = GameUi::Label("textHighScore", root, "0", 72, vec2(0.5f, 0.5f), vec2(0, 80), vec2(460, 100));
+    page->textHighScore->AddComponent<engine::CountingLabel>();
+    GameUi::FollowLanguage(GameUi::Label("Tap", root, "Tap to continue", 28, vec2(0.5f, 0), vec2(0, 120), vec2(400, 50)), "Tap to continue");
+    // The character cheers in front of the camera, facing it.
+    if (engine::Camera* cam = engine::Camera::Main()) {
+        page->pointShowHero = w.CreateObject("PointShowHero", cam->transform());
+        page->pointShowHero->transform()->SetLocalPosition(engine::vec3(0, -2.6f, 7.5f));
+    }
+    container->SetActive(false);
+    return container;
+}
 
 void PageHighScore::CallStart() {
     gameObject()->SetActive(true);
@@ -18,7 +43,7 @@ void PageHighScore::CallStart() {
             count->SetValue(0);
             count->CountTo(score, 1.2f);
         } else {
-            RunLabels::Set(textHighScore, std::to_string(score));
+            GameUi::Set(textHighScore, std::to_string(score));
         }
     }
     if (myHero) world().Destroy(myHero);
@@ -49,17 +74,12 @@ void PageHighScore::TapToContinue() {
 void PageHighScore::MovePageOver() {
     if (myHero) world().Destroy(myHero);
     myHero = nullptr;
-    auto open = [](engine::GameObject* container) {
-        if (!container) return;
-        container->SetActive(true);
-        if (auto* page = container->GetComponentInChildren<PageBase>(true)) page->CallStart();
-    };
     if (Modules::totalMysteryBox >= 1) {
         Modules::mNextPageOpenMysteryBox = NextPageOpenMysteryBox::ShowAchievement;
-        RunLabels::Show(Modules::containHighScore, false);
-        open(Modules::containOpenBox);
+        GameUi::Show(Modules::containHighScore, false);
+        engine::PageBase::Open(Modules::containOpenBox);
     } else {
-        RunLabels::Show(Modules::containHighScore, false);
-        open(Modules::containAchievement);
+        GameUi::Show(Modules::containHighScore, false);
+        engine::PageBase::Open(Modules::containAchievement);
     }
 }

@@ -5,15 +5,20 @@
 #include <string>
 
 #include "platform/core/Mathf.h"
-#include "run/PageBase.h"
+#include "platform/ui/PageBase.h"
 
 namespace engine {
 class GameObject;
-class CountingLabel;
+class World;
 }
 
-class PageHighScore : public PageBase {
+class PageHighScore : public engine::PageBase {
 public:
+    // Lays the page out under `parent` as the hidden container "containHighScore" (the page
+    // itself on its child "MainCamera") and puts the mark the character stands on in front of
+    // the main camera. Returns the container.
+    static engine::GameObject* Build(engine::World& w, engine::GameObject* parent);
+
     engine::GameObject* textHighScore = nullptr;
     engine::GameObject* pointShowHero = nullptr;
     engine::vec3 angleBeginHero{0, 200, 0};

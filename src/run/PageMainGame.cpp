@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
@@ -10,18 +11,17 @@
 #include "platform/core/Random.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
+#include "platform/ui/PageBase.h"
 #include "platform/ui/PopupAnimator.h"
-#include "run/BackKeyStack.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
-#include "run/PageBase.h"
-#include "run/PageHighScore.h"
-#include "run/RunLabels.h"
+#include "run/MainGamePages.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
 #include "run/characters/CharacterTable.h"
+#include "services/BackKeyStack.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -29,13 +29,7 @@
 namespace {
 PageMainGame* gCurrent = nullptr;
 
-void Open(engine::GameObject* popup) {
-    if (!popup) return;
-    popup->SetActive(true);
-    if (auto* page = popup->GetComponentInChildren<PageBase>(true)) page->CallStart();
-}
-
-std::string Text(const std::string& key) { return RunLabels::Localised(key); }
+std::string Text(const std::string& key) { return GameUi::Localised(key); }
 
 // The back-key entry of a run in play: the back key pauses.
 constexpr const char* kPauseEntry = "PauseGame";
@@ -47,43 +41,6 @@ HeroController* PageMainGame::Hero() const { return Modules::mCurrentHeroControl
 
 EnemyController* PageMainGame::Chaser() const { return createEnemyLeft ? createEnemyLeft->GetComponent<EnemyController>() : nullptr; }
 
-void PageMainGame::PublishReferences() {
-    Modules::containMainGame = containMainGame;
-    Modules::containHeroConstruct = containHeroConstruct;
-    Modules::containAchievement = containAchievement;
-    Modules::containShopItem = containShopItem;
-    Modules::containHighScore = containHighScore;
-    Modules::containOpenBox = containOpenBox;
-    Modules::containOffers = containOffers;
-    Modules::containAddingEffect = containAddingEffect;
-    Modules::containReward = containReward;
-    Modules::containNotEnough = containNotEnough;
-    Modules::textCoinPlay = textCoinPlay;
-    Modules::textScorePlay = textScorePlay;
-    Modules::textXPointPlay = textXPointPlay;
-    Modules::textHighScore = textHighScore;
-    Modules::containMesItems = containMesItems;
-    Modules::containButtonBuy = containButtonBuy;
-    Modules::containEffectAddPoint = containEffectAddPoint;
-    Modules::panelHighScoreNow = panelHighScoreNow;
-    Modules::panelViewEnemy = panelViewEnemy;
-    Modules::panelGameGuide = panelGameGuide;
-    Modules::panelMissions = panelMissions;
-    Modules::panelChallenge = panelChallenge;
-    Modules::panelBonus = panelBonus;
-    Modules::panelCrackGlass = panelCrackGlass;
-    Modules::panelBGEffectBonus = panelBGEffectBonus;
-    Modules::panelTextEffectBonus = panelTextEffectBonus;
-    Modules::panelTextEffectWinLose = panelTextEffectWinLose;
-    Modules::parentResultOnline = parentResultOnline;
-    Modules::parSpeedFly = parSpeedFly;
-    Modules::parReborn = parReborn;
-    Modules::parSkisCollider = parSkisCollider;
-    Modules::mesSaveMeBox = mesSaveMeBox;
-    Modules::mesNotEnoughKey = mesNotEnoughKey;
-    Modules::mWelcomeBackPopUp = mWelcomeBackPopUp;
-}
-
 void PageMainGame::Awake() {
     gCurrent = this;
     originSwipeDistX = minSwipeDistX;
@@ -93,7 +50,6 @@ void PageMainGame::Awake() {
         minSwipeDistY = originSwipeDistY + static_cast<float>(offset);
     };
     Modules::UpdateValueSensitivity();
-    PublishReferences();
     HeroController::guideStepDone = [this](int step) { GuideStepDone(step); };
     // Until the revive offer exists, a fatal crash ends the run when the offer would open.
     HeroController::startShowMessage = [] {
@@ -117,15 +73,7 @@ void PageMainGame::OnDestroy() {
     HeroController::guideStepDone = nullptr;
     HeroController::startShowMessage = nullptr;
     Modules::applySwipeSensitivity = nullptr;
-    // The scene's objects go with it; the registry must not keep pointing at them.
-    containMainGame = containHeroConstruct = containAchievement = containShopItem = containHighScore = containOpenBox = containOffers =
-        containAddingEffect = containReward = containNotEnough = nullptr;
-    textCoinPlay = textScorePlay = textXPointPlay = textHighScore = nullptr;
-    containMesItems = containButtonBuy = containEffectAddPoint = panelHighScoreNow = panelViewEnemy = panelGameGuide = panelMissions =
-        panelChallenge = panelBonus = panelCrackGlass = panelBGEffectBonus = panelTextEffectBonus = panelTextEffectWinLose =
-            parentResultOnline = nullptr;
-    parSpeedFly = parReborn = parSkisCollider = mesSaveMeBox = mesNotEnoughKey = mWelcomeBackPopUp = nullptr;
-    PublishReferences();
+    // The runner goes with the scene; the registry must not keep pointing at it.
     Modules::mainCharacter = nullptr;
     Modules::mCurrentHeroController = nullptr;
 }
@@ -134,9 +82,9 @@ void PageMainGame::Start() {
     ResetGame();
     GameData* data = GameDataHandler::Current();
     if (data && data->mUserDOBYearSaved) {
-        if (data->mCanShowWelcomeBack) Open(mWelcomeBackPopUp);
+        if (data->mCanShowWelcomeBack) engine::PageBase::Open(Modules::mWelcomeBackPopUp);
     } else {
-        Open(mPopUpDOB);
+        engine::PageBase::Open(Modules::mPopUpDOB);
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
@@ -146,16 +94,16 @@ void PageMainGame::ResetGame() {
     engine::World& w = world();
     w.time().timeScale = 1;
     countdown_ = -1;
-    RunLabels::Show(countTimeResume, false);
+    GameUi::Show(countTimeResume, false);
     mesAniStart = false;
     BackKeyStack::Remove(kPauseEntry);
-    RunLabels::Show(parSpeedFly, false);
-    RunLabels::Show(containUIMenu, true);
+    GameUi::Show(Modules::parSpeedFly, false);
+    GameUi::Show(containUIMenu, true);
     Modules::ArrangeFooterBanner(mPanelFooterMenu);
-    RunLabels::Show(containUIPlay, false);
+    GameUi::Show(containUIPlay, false);
     if (GameData* data = GameDataHandler::Current())
         if (data->TargetCountRandomGift == 0) data->TargetCountRandomGift = engine::Random::Range(2, 5);
-    RunLabels::Set(textCoinPlay, "0");
+    GameUi::Set(Modules::textCoinPlay, "0");
     if (!Modules::audioMenuBackgrond.empty())
         Modules::PlayAudioClipLoop(Modules::audioMenuBackgrond[engine::Random::Range(0, static_cast<int>(Modules::audioMenuBackgrond.size()))],
                                    gameObject());
@@ -163,10 +111,9 @@ void PageMainGame::ResetGame() {
         animation->SetEnabled(true);
         animation->SetTrigger("TriReset");
     }
-    RunLabels::Show(containMainGame, true);
-    for (engine::GameObject* c : {containHeroConstruct, containAchievement, containShopItem, containHighScore, containOpenBox, containOffers,
-                                  containAddingEffect, containReward, containNotEnough, mMissionsPauseBox, mesSaveMeBox, mesNotEnoughKey})
-        RunLabels::Show(c, false);
+    GameUi::Show(Modules::containMainGame, true);
+    for (const MainGamePage& p : MainGamePages())
+        if (p.closedByMenu) GameUi::Show(*p.slot, false);
     Modules::ResetGame();
     if (gameGuideShown()) ShowGuideText(Text("SWIPE LEFT"), 0, true);
     Modules::mMysteryBox = MysteryBox::PreRegularChestBox;
@@ -181,12 +128,12 @@ void PageMainGame::ResetGame() {
         }
     }
     CreateCharacters();
-    RunLabels::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
-    RunLabels::Set(textCoinMenu, std::to_string(Modules::totalCoin));
+    GameUi::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
+    GameUi::Set(textCoinMenu, std::to_string(Modules::totalCoin));
     CheckTapNow();
 }
 
-bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" && panelGameGuide; }
+bool PageMainGame::gameGuideShown() const { return Modules::gameGuide == "YES" && Modules::panelGameGuide; }
 
 void PageMainGame::CreateCharacters() {
     engine::World& w = world();
@@ -231,7 +178,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
                                          &Modules::audioPlayBgVillage,  &Modules::audioPlayBgCity,        &Modules::audioPlayBgSnow};
     Modules::mAudioCurrentTheme = *clips[theme >= 0 && theme < 6 ? theme : 0];
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
-    RunLabels::Show(containUIMenu, false);
+    GameUi::Show(containUIMenu, false);
     if (HeroController* hero = Hero()) {
         hero->CancelInvoke();
         if (hero->mHeroNow >= 0 && hero->mHeroNow < static_cast<int>(hero->Effect_Character.size()) && hero->Effect_Character[hero->mHeroNow])
@@ -293,7 +240,7 @@ void PageMainGame::Update() {
         countdown_ -= w.time().unscaledDeltaTime;
         if (countdown_ < 0) {
             w.time().timeScale = 1;
-            RunLabels::Show(countTimeResume, false);
+            GameUi::Show(countTimeResume, false);
         } else {
             ShowCountdown();
         }
@@ -317,18 +264,18 @@ void PageMainGame::Update() {
             mesAniStart = false;
             if (hero) hero->transform()->SetPosition(pointHeroTarget);
             Modules::statusGame = StatusGame::play;
-            RunLabels::Show(containUIPlay, true);
+            GameUi::Show(containUIPlay, true);
             CreateButtonItemBuys();
             SetupCharacterPlay();
             Invoke("CheckAvatarEnemy", 1.0f, [] {
                 Modules::totalScoreNow = Modules::totalScore;
-                RunLabels::Show(Modules::panelHighScoreNow, true);
+                GameUi::Show(Modules::panelHighScoreNow, true);
             });
-            RunLabels::Show(panelMissions, false);
-            RunLabels::Show(panelChallenge, false);
+            GameUi::Show(Modules::panelMissions, false);
+            GameUi::Show(Modules::panelChallenge, false);
             if (Modules::gameGuide == "YES") {
                 Modules::SetAllowHoverbike(false);
-                RunLabels::Show(panelGameGuide, true);
+                GameUi::Show(Modules::panelGameGuide, true);
                 ShowGuideText(Text("SWIPE LEFT"), 0, true);
                 Modules::distanceEnemy = 2;
             } else {
@@ -406,13 +353,13 @@ void PageMainGame::InputButtonUp() {
 }
 
 void PageMainGame::ShowGuideText(const std::string& key, float arrow, bool showArrow, bool showIcon) {
-    if (!panelGameGuide) return;
-    if (engine::Transform* t = panelGameGuide->transform()->Find("TextGuide")) RunLabels::Set(t->gameObject(), key);
-    if (engine::Transform* a = panelGameGuide->transform()->Find("ArrowGuide")) {
+    if (!Modules::panelGameGuide) return;
+    if (engine::Transform* t = Modules::panelGameGuide->transform()->Find("TextGuide")) GameUi::Set(t->gameObject(), key);
+    if (engine::Transform* a = Modules::panelGameGuide->transform()->Find("ArrowGuide")) {
         a->gameObject()->SetActive(showArrow);
         a->SetLocalEulerAngles(engine::vec3(0, 0, arrow));
     }
-    if (engine::Transform* icon = panelGameGuide->transform()->Find("IconItemBuy")) icon->gameObject()->SetActive(showIcon);
+    if (engine::Transform* icon = Modules::panelGameGuide->transform()->Find("IconItemBuy")) icon->gameObject()->SetActive(showIcon);
 }
 
 void PageMainGame::GuideStepDone(int step) {
@@ -443,16 +390,16 @@ void PageMainGame::FinishGuide() {
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Invoke("RemoveGuide", 1.0f, [this] {
-        RunLabels::Show(panelGameGuide, false);
+        GameUi::Show(Modules::panelGameGuide, false);
         ShowMissionsChallenge();
     });
 }
 
 void PageMainGame::CreateButtonItemBuys() {
-    if (containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !containButtonBuy->transform()->Find("headStart"))
-        makeButtonHeadStart(containButtonBuy);
-    if (containButtonBuy) {
-        for (engine::Transform* c : containButtonBuy->transform()->children())
+    if (Modules::containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !Modules::containButtonBuy->transform()->Find("headStart"))
+        makeButtonHeadStart(Modules::containButtonBuy);
+    if (Modules::containButtonBuy) {
+        for (engine::Transform* c : Modules::containButtonBuy->transform()->children())
             if (c->gameObject()->name() == "headStart") c->gameObject()->SetActive(Modules::totalHeadStart >= 1);
     }
     Modules::SetAllowHoverbike(false);
@@ -469,16 +416,16 @@ void PageMainGame::ButtonHeadStartClick() {
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
         Modules::UpdateValueMissions();
-        RunLabels::Show(panelMissions, true);
+        GameUi::Show(Modules::panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
         Modules::UpdateValueChallenge();
-        RunLabels::Show(panelChallenge, true);
-        Invoke("HideChallenge", 2.0f, [this] { RunLabels::Show(panelChallenge, false); });
+        GameUi::Show(Modules::panelChallenge, true);
+        Invoke("HideChallenge", 2.0f, [this] { GameUi::Show(Modules::panelChallenge, false); });
     }
 }
 
-void PageMainGame::HideCarPolice() { RunLabels::Show(carPolice, false); }
+void PageMainGame::HideCarPolice() { GameUi::Show(carPolice, false); }
 
 void PageMainGame::ButtonPauseGameClick() {
     if (Modules::statusGame != StatusGame::play || world().time().timeScale == 0) return;
@@ -486,17 +433,17 @@ void PageMainGame::ButtonPauseGameClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     world().time().timeScale = 0;
     countdown_ = -1;
-    RunLabels::Show(countTimeResume, false);
+    GameUi::Show(countTimeResume, false);
     Modules::mInPause = true;
-    Open(mMissionsPauseBox);
+    engine::PageBase::Open(Modules::mMissionsPauseBox);
 }
 
 void PageMainGame::ResumeFromPause() {
     Modules::mInPause = false;
     Modules::PlayAudioClipLoop(Modules::mAudioCurrentTheme, gameObject());
-    RunLabels::Show(mMissionsPauseBox, false);
+    GameUi::Show(Modules::mMissionsPauseBox, false);
     countdown_ = 3.0f;
-    RunLabels::Show(countTimeResume, true);
+    GameUi::Show(countTimeResume, true);
     ShowCountdown();
     // During the countdown the entry's pause does nothing (the time scale is still 0); from
     // the moment play goes on it pauses again.
@@ -505,37 +452,20 @@ void PageMainGame::ResumeFromPause() {
 
 void PageMainGame::ShowCountdown() {
     int left = static_cast<int>(std::ceil(countdown_));
-    RunLabels::Set(textCountTime, Text("Resume in") + "\n" + std::to_string(left < 1 ? 1 : left));
+    GameUi::Set(textCountTime, Text("Resume in") + "\n" + std::to_string(left < 1 ? 1 : left));
 }
 
 void PageMainGame::OnApplicationPause() {
     if (Modules::statusGame != StatusGame::play) return;
-    if (mMissionsPauseBox && mMissionsPauseBox->activeInHierarchy()) return;
+    if (Modules::mMissionsPauseBox && Modules::mMissionsPauseBox->activeInHierarchy()) return;
     if (countdown_ >= 0) {
         // Sent away during the resume countdown: back to the pause page, not into play.
         countdown_ = -1;
-        RunLabels::Show(countTimeResume, false);
+        GameUi::Show(countTimeResume, false);
         BackKeyStack::Remove(kPauseEntry);
         Modules::mInPause = true;
-        Open(mMissionsPauseBox);
+        engine::PageBase::Open(Modules::mMissionsPauseBox);
         return;
     }
     ButtonPauseGameClick();
-}
-
-void PageMainGame::HomeFromPause() {
-    world().time().timeScale = 1;
-    Modules::mInPause = false;
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::coinPlayer = 0;
-    Modules::SaveCoin();
-    GameDataHandler::SaveNow();
-    Modules::autoTapPlay = false;
-    ResetGame();
-    Modules::ResetOneRunMissionData();
 }

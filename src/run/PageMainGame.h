@@ -3,8 +3,8 @@
 // over -> result pages -> menu: the return to the menu (the run counters, the track rebuilt at
 // the resume point, the characters made again), the press of play, the walk of runner and
 // chaser into place, the first-run guide's panel, pausing, and the recognition of swipes, taps,
-// double taps and arrow keys that drive the runner. It publishes the scene's pages and HUD into
-// the registry when it is created.
+// double taps and arrow keys that drive the runner. Its screens (menu and HUD) are laid out by
+// Build, in PageMainGameLayout.cpp; the pages around a run come from the scene's page table.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,23 +19,17 @@ class World;
 }
 class HeroController;
 class EnemyController;
-class PlainPage;
 
 class PageMainGame : public engine::Component {
 public:
-    // Pages and HUD, published into the registry fields of the same names.
-    engine::GameObject *containMainGame = nullptr, *containHeroConstruct = nullptr, *containAchievement = nullptr,
-                       *containShopItem = nullptr, *containHighScore = nullptr, *containOpenBox = nullptr, *containOffers = nullptr,
-                       *containAddingEffect = nullptr, *containReward = nullptr, *containNotEnough = nullptr;
-    engine::GameObject *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr, *textHighScore = nullptr;
-    engine::GameObject *containMesItems = nullptr, *containButtonBuy = nullptr, *containEffectAddPoint = nullptr,
-                       *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr, *panelMissions = nullptr,
-                       *panelChallenge = nullptr, *panelBonus = nullptr, *panelCrackGlass = nullptr, *panelBGEffectBonus = nullptr,
-                       *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr, *parentResultOnline = nullptr;
-    engine::GameObject *parSpeedFly = nullptr, *parReborn = nullptr, *parSkisCollider = nullptr;
-    engine::GameObject *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr;
-    engine::GameObject *mWelcomeBackPopUp = nullptr, *mPopUpDOB = nullptr, *mMissionsPauseBox = nullptr;
-    // The menu and the run's HUD.
+    // Builds the main game's screens under `parent` (the run's canvas): the touch area, the run's
+    // HUD and the menu, each published into its registry field, and the controller itself on
+    // their "CamContent" object, left inactive so that it wakes once the whole scene is built:
+    // activate its object when the scene's pages are in place.
+    static PageMainGame* Build(engine::World& w, engine::GameObject* parent);
+
+    // The menu and the run's HUD (the HUD's texts and panels that other code reads are the
+    // registry's fields: Modules::textScorePlay, Modules::panelGameGuide ...).
     engine::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *mPanelFooterMenu = nullptr;
     engine::GameObject *textBestMenu = nullptr, *textCoinMenu = nullptr, *buttonPlay = nullptr, *buttonPause = nullptr;
     // The resume countdown: the panel and its label ("Resume in" and the seconds left).
@@ -86,8 +80,6 @@ public:
     void ButtonPauseGameClick();
     // Leaves the pause page: a 3-2-1 countdown in real time, then play goes on.
     void ResumeFromPause();
-    // The pause page's home button: banks the run and returns to the menu.
-    void HomeFromPause();
     void ShowMissionsChallenge();
     void HideCarPolice();
     // The app went to the background: a run in play pauses (during the resume countdown it
@@ -121,7 +113,6 @@ private:
     void FinishGuide();
     void ShowCountdown();
     void CreateButtonItemBuys();
-    void PublishReferences();
     bool gameGuideShown() const;
     float countdown_ = -1;
     int pauseListener_ = 0;

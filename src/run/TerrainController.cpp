@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -11,7 +12,6 @@
 #include "run/AudioInformation.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/HeroController.h"
-#include "run/RunLabels.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainInformation.h"
 #include "run/ThemeLook.h"
@@ -338,7 +338,7 @@ void TerrainController::CreateEffectAvatar(engine::GameObject* image, const std:
     if (!makeEffectAvatar || !containEffectAvatar) return;
     engine::GameObject* copy = makeEffectAvatar(containEffectAvatar);
     if (!copy) return;
-    if (engine::Transform* t = copy->transform()->FindDeep("TextHighScore")) RunLabels::Set(t->gameObject(), name);
+    if (engine::Transform* t = copy->transform()->FindDeep("TextHighScore")) GameUi::Set(t->gameObject(), name);
     (void)image;
     copy->AddComponent<TimedDestroy>(1.0f);
 }
@@ -383,7 +383,7 @@ void TerrainController::Recycle() {
 void TerrainController::UpdateScoreTarget() {
     if (!Modules::panelHighScoreNow || !Modules::panelHighScoreNow->activeSelf()) return;
     if (Modules::scorePlayer < Modules::totalScoreNow) {
-        RunLabels::Set(Modules::textHighScore, std::to_string(engine::Mathf::RoundToInt(Modules::totalScoreNow - Modules::scorePlayer)));
+        GameUi::Set(Modules::textHighScore, std::to_string(engine::Mathf::RoundToInt(Modules::totalScoreNow - Modules::scorePlayer)));
         return;
     }
     bool rivals = !Modules::fbHighScore.empty();
@@ -425,7 +425,7 @@ void TerrainController::LateUpdate() {
     if (Modules::gameGuide == "YES" || runFront < 0) return;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
     int n = engine::Mathf::RoundToInt(Modules::scorePlayer);
-    RunLabels::Set(Modules::textScorePlay, RunLabels::ScoreText(Modules::scorePlayer));
+    GameUi::Set(Modules::textScorePlay, GameUi::ScoreText(Modules::scorePlayer));
     Modules::AddingMissionsData(Missions::Score, n);
     Modules::AddingMissionsData(Missions::Distance, n);
     UpdateScoreTarget();

@@ -61,7 +61,9 @@ public:
     // Currencies and stocks (persisted).
     inline static int totalCoin = 0;
     inline static int totalKey = 10;  // keys are "Diamonds" to the player; a first launch restores 0
-    inline static float totalScore = 100;
+    // The best score of a first launch: the score the first run has to beat.
+    static constexpr float firstTotalScore = 100;
+    inline static float totalScore = firstTotalScore;
     inline static int totalSkis = 5;
     inline static int totalHeadStart = 0;  // a first launch restores 3
     inline static int totalScoreBooster = 0;
@@ -291,6 +293,8 @@ public:
     inline static GameObject *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *mWelcomeBackPopUp = nullptr, *mExitPage = nullptr,
                              *mLanguagePopUp = nullptr, *mDailyBonusPopUp = nullptr, *mUnlockingCharacterPopUp = nullptr,
                              *mWordChallengeRewardPopUp = nullptr, *mMissionsToast = nullptr, *mChallengesToast = nullptr;
+    // The shared missions and pause page, and the question a first start asks.
+    inline static GameObject *mMissionsPauseBox = nullptr, *mPopUpDOB = nullptr;
     inline static GameObject *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr, *itemRocket = nullptr,
                              *itemCable = nullptr;
     inline static GameObject *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
@@ -420,7 +424,7 @@ public:
     static std::string DateTimeText(const engine::DateTime& t);
     static std::optional<engine::DateTime> ParseDateTimeText(std::string_view text);
 
-    // Mission and challenge hooks, filled in by the missions and challenges code.
+    // Mission and challenge operations, defined with the missions (src/progression/ModulesMissions.cpp).
     static void AddingMissionsData(Missions currentMissions, int mData);
     static void MissionDataSaving(Missions currentMissions, std::vector<int>& progress, int mData);
     static void ResetOneRunMissionData();
@@ -435,7 +439,22 @@ public:
     // Run flow and track operations, defined with the run code (src/run/ModulesRun.cpp).
     // Return to the menu: every run counter and power-up flag to its reset value, HUD reset.
     static void ResetGame();
-    // Ends a run for good: saves the resume point, banks coins and best score, opens the next page.
+    // The main-game controller's return to the menu, for the home buttons of the pages around a
+    // run; nothing without a main scene.
+    static void ReturnToMenu();
+    // The pause page's resume button: a 3-2-1 countdown, then play goes on.
+    static void ResumeFromPause();
+    // The pause page's home button: banks the run and returns to the menu.
+    static void HomeFromPause();
+    // Banks the run in progress, once: the track's resume point, the run's coins into the total,
+    // the keys and stocks picked up (already in their totals, written now), the best score, and
+    // the snapshot. Every way a run ends goes through it: game over, the pause page's home
+    // button, and closing the game mid-run or between a fatal crash and its game over. False,
+    // changing nothing, when the run was already banked (the next return to the menu arms it
+    // again) or no run is in progress (the menu).
+    static bool BankRun();
+    // Ends a run for good: banks it, then opens the next page (high score, mystery box or the
+    // results). A second call for the same run is logged and does nothing.
     static void HandleGameOver();
     // Saves the track's resume point; a negative position keeps the previous one.
     static void UpdateIndexRunTerrain();

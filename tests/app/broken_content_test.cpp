@@ -10,7 +10,7 @@
 #include "localisation/TextReader.h"
 #include "platform/core/Log.h"
 #include "run/AutoPlayer.h"
-#include "run/RunLabels.h"
+#include "effects/GameUi.h"
 #include "run/TerrainController.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +87,7 @@ TEST(BrokenContent, ALanguageTableThatCannotBeReadStillLabelsThePlayButton) {
             launch.Seconds(0.5f);
             engine::GameObject* label = Child(PageMainGame::Current()->containUIMenu, "PlayBack/PlayText");
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+            EXPECT_EQ(GameUi::Get(label), "Tap to play");
         }
         std::string log = engine::Log::TakeCaptured();
         engine::Log::SetCapture(false);

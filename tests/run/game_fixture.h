@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "run/PageMainGame.h"
-#include "run/PlainPage.h"
-#include "run/RunUi.h"
 #include "services/AlertDialogPopup.h"
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/ServiceOverlay.h"
@@ -28,11 +28,16 @@ protected:
     void SetUp() override {
         engine::Application::ClearQuitRequest();
         engine::Application::NotifyPause(false);
+        dir = engine::Paths::MakeTempDir("lanedash-backkey");
+        Open();
+    }
+    // Starts the game on the save folder and brings it to the menu. The registry outlives a
+    // game in this process: its run state starts from the menu.
+    void Open() {
         Modules::statusGame = StatusGame::menu;
         Modules::scorePlayer = 0;
         Modules::coinPlayer = 0;
         Modules::speedGame = Modules::minSpeedGame;
-        dir = engine::Paths::MakeTempDir("lanedash-backkey");
         GameAppOptions opts;
         opts.headless = true;
         opts.offline = true;
@@ -48,6 +53,12 @@ protected:
         ASSERT_TRUE(MenuReady());
         Frames(2);  // the controller's start opens the greeting popup
         CloseStartPopups();
+    }
+    // Closes the game as the window's close button does, then starts it again on the same save.
+    void Reopen() {
+        game->Shutdown();
+        game.reset();
+        Open();
     }
     void TearDown() override {
         engine::Application::NotifyPause(false);
@@ -71,7 +82,7 @@ protected:
     StackManager& Stack() { return Bridge()->StackManager; }
     bool ExitQuestionOpen() { return ServiceOverlay::Of(world())->dialog->IsOpen(); }
     bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
-    PlainPage* PausePage() { return page()->mMissionsPauseBox->GetComponent<PlainPage>(); }
+    PlainPage* PausePage() { return Modules::mMissionsPauseBox->GetComponent<PlainPage>(); }
     void PressBack() {
         world().input().QueueKey(engine::Key::Escape, true);
         Frames(1);
@@ -80,13 +91,13 @@ protected:
     }
     // The welcome or age popup that may greet a first start is closed by its button.
     void CloseStartPopups() {
-        for (engine::GameObject* popup : {page()->mPopUpDOB, page()->mWelcomeBackPopUp})
-            if (Shown(popup)) ASSERT_TRUE(RunUi::Press(popup->GetComponent<PlainPage>()->primaryButton));
+        for (engine::GameObject* popup : {Modules::mPopUpDOB, Modules::mWelcomeBackPopUp})
+            if (Shown(popup)) ASSERT_TRUE(GameUi::Press(popup->GetComponent<PlainPage>()->primaryButton));
         Frames(1);
         ASSERT_TRUE(Stack().empty());
     }
     void StartRun() {
-        ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+        ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
         for (int i = 0; i < 60 * 10 && Modules::statusGame != StatusGame::play; ++i) Frames(1);
         ASSERT_EQ(Modules::statusGame, StatusGame::play);
         Frames(10);

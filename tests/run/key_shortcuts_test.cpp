@@ -21,7 +21,7 @@ TEST_F(KeyShortcuts, UpOrEnterOnTheBareMenuStartsARun) {
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
         // Back to the menu for the next key: pause, then home.
         PressBack();
-        page()->HomeFromPause();
+        Modules::HomeFromPause();
         for (int i = 0; i < 60 * 5 && !MenuReady(); ++i) Frames(1);
         CloseStartPopups();
     }

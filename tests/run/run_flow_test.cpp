@@ -2,10 +2,10 @@
 // and the recognition of swipes, taps and keys.
 #include "track_fixture.h"
 
+#include "effects/GameUi.h"
+#include "platform/ui/PageBase.h"
 #include "platform/ui/Text.h"
-#include "run/PageBase.h"
 #include "run/PageMainGame.h"
-#include "run/RunLabels.h"
 #include "state/SaveLoadData.h"
 
 using track_test::Plain;
@@ -21,7 +21,7 @@ SegmentLibrary PlainLibrary() {
 }
 
 // Records that a page was opened.
-class SpyPage : public PageBase {
+class SpyPage : public engine::PageBase {
 public:
     int opened = 0;
     void CallStart() override { ++opened; }
@@ -101,7 +101,7 @@ TEST(Score, GrowsWithDistanceSpeedAndMultiplier) {
         t.Frames(120);
         float expected = 2.0f * t.tuning.numEditSpeed * c.speed * t.tuning.pointBySpeed * c.multiplier;
         EXPECT_NEAR(Modules::scorePlayer, expected, expected * 0.01f) << c.multiplier;
-        EXPECT_EQ(RunLabels::Get(label), RunLabels::ScoreText(Modules::scorePlayer));
+        EXPECT_EQ(GameUi::Get(label), GameUi::ScoreText(Modules::scorePlayer));
         Modules::statusGame = StatusGame::menu;
         float frozen = Modules::scorePlayer;
         t.Frames(30);
@@ -114,7 +114,7 @@ TEST(Score, LabelIsSevenDigitsPaddedWithZeros) {
         float score;
         const char* text;
     } cases[] = {{0, "0000000"}, {1234, "0001234"}, {2.5f, "0000002"}, {3.5f, "0000004"}, {9999999, "9999999"}, {12345678, "12345678"}};
-    for (const Case& c : cases) EXPECT_EQ(RunLabels::ScoreText(c.score), c.text) << c.score;
+    for (const Case& c : cases) EXPECT_EQ(GameUi::ScoreText(c.score), c.text) << c.score;
 }
 
 TEST(GameOver, BanksCoinsAndBestScoreAndOpensTheRightPage) {

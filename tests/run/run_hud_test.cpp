@@ -3,13 +3,13 @@
 // and the menu's label follows the language.
 #include "game_fixture.h"
 
+#include "effects/GameUi.h"
 #include "localisation/LanguageHandler.h"
 #include "localisation/TextReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "run/RunLabels.h"
 
 using game_test::Game;
 
@@ -32,7 +32,7 @@ engine::GameObject* Child(engine::GameObject* parent, const char* name) {
 
 TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
     StartRun();
-    ASSERT_TRUE(Shown(page()->panelGameGuide));
+    ASSERT_TRUE(Shown(Modules::panelGameGuide));
     engine::UiSystem& ui = engine::UiSystem::Of(world());
     int checked = 0;
     for (engine::Graphic* g : page()->containUIPlay->GetComponentsInChildren<engine::Graphic>()) {
@@ -50,25 +50,25 @@ TEST_F(GuideGame, SwipesThatStartOnTheGuideOrTheHudReachTheTouchArea) {
 
 TEST_F(GuideGame, RunButtonIconShowsOnlyForTheStepThatAsksForIt) {
     StartRun();
-    engine::GameObject* icon = Child(page()->panelGameGuide, "IconItemBuy");
+    engine::GameObject* icon = Child(Modules::panelGameGuide, "IconItemBuy");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(Shown(icon));
-    ASSERT_TRUE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+    ASSERT_TRUE(Shown(Child(Modules::panelGameGuide, "ArrowGuide")));
     Modules::totalHeadStart = 1;
     for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
     EXPECT_TRUE(Shown(icon));
-    EXPECT_FALSE(Shown(Child(page()->panelGameGuide, "ArrowGuide")));
+    EXPECT_FALSE(Shown(Child(Modules::panelGameGuide, "ArrowGuide")));
 }
 
 TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
     StartRun();
     PressBack();
-    ASSERT_TRUE(RunUi::Press(PausePage()->primaryButton));
+    ASSERT_TRUE(GameUi::Press(PausePage()->primaryButton));
     Frames(1);
     ASSERT_TRUE(Shown(page()->countTimeResume));
     std::vector<std::string> seen;
     for (int i = 0; i < 60 * 4 && Shown(page()->countTimeResume); ++i) {
-        std::string t = RunLabels::Get(page()->textCountTime);
+        std::string t = GameUi::Get(page()->textCountTime);
         if (seen.empty() || seen.back() != t) seen.push_back(t);
         Frames(1);
     }
@@ -80,12 +80,12 @@ TEST_F(Game, ResumeCountdownShowsThreeTwoOneThenHides) {
 TEST_F(Game, MenuPlayLabelFollowsTheLanguage) {
     engine::GameObject* label = Child(page()->containUIMenu, "PlayBack/PlayText");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    EXPECT_EQ(GameUi::Get(label), "Tap to play");
     Localization::TextReader::LoadFromText("Key\tEnglish\tFrench\nTap to play\tTap to play\tTouchez pour jouer\n");
     LanguageHandler::SetLanguageIndex(1);
-    EXPECT_EQ(RunLabels::Get(label), "Touchez pour jouer");
+    EXPECT_EQ(GameUi::Get(label), "Touchez pour jouer");
     LanguageHandler::SetLanguageIndex(0);
-    EXPECT_EQ(RunLabels::Get(label), "Tap to play");
+    EXPECT_EQ(GameUi::Get(label), "Tap to play");
     Localization::TextReader::Unload();
 }
 
@@ -96,17 +96,17 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         Modules::gameGuide = "YES";
         Modules::stepGuide = 0;
         StartRun();
-        engine::GameObject* head = Child(page()->containButtonBuy, "headStart");
+        engine::GameObject* head = Child(Modules::containButtonBuy, "headStart");
         ASSERT_TRUE(Shown(head));
         // Locked until the guide reaches its step.
         EXPECT_TRUE(Shown(Child(head, "IconLock")));
         for (int step = 0; step < 5; ++step) page()->GuideStepDone(step);
         EXPECT_FALSE(Shown(Child(head, "IconLock")));
-        ASSERT_TRUE(RunUi::Press(head));
+        ASSERT_TRUE(GameUi::Press(head));
         EXPECT_EQ(Modules::gameGuide, "NO");
         // Back to the menu through the pause page, which clears the run's buttons.
         PressBack();
-        ASSERT_TRUE(RunUi::Press(PausePage()->secondaryButton));
+        ASSERT_TRUE(GameUi::Press(PausePage()->secondaryButton));
         Frames(2);
         ASSERT_EQ(Modules::statusGame, StatusGame::menu);
     }
@@ -118,11 +118,11 @@ TEST_F(Game, PausePageTitleAndButtonsAreShownInTheCurrentLanguage) {
     LanguageHandler::SetLanguageIndex(1);
     StartRun();
     PressBack();
-    ASSERT_TRUE(Shown(page()->mMissionsPauseBox));
-    EXPECT_EQ(RunLabels::Get(PausePage()->titleLabel), "En pause");
-    EXPECT_EQ(RunLabels::Get(PausePage()->primaryButton), "Reprendre");
+    ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
+    EXPECT_EQ(GameUi::Get(PausePage()->titleLabel), "En pause");
+    EXPECT_EQ(GameUi::Get(PausePage()->primaryButton), "Reprendre");
     // A translation the table lacks shows the English key rather than a blank button.
-    EXPECT_EQ(RunLabels::Get(PausePage()->secondaryButton), "Home");
+    EXPECT_EQ(GameUi::Get(PausePage()->secondaryButton), "Home");
     LanguageHandler::SetLanguageIndex(0);
     Localization::TextReader::Unload();
 }

@@ -1,4 +1,4 @@
-#include "run/BackKeyStack.h"
+#include "services/BackKeyStack.h"
 
 #include "services/CorvelLibHandler_Corvel.h"
 

@@ -6,15 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "effects/GameUi.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
-#include "run/PageBase.h"
+#include "platform/ui/PageBase.h"
 
-namespace engine {
-class GameObject;
-class World;
-}
-
-class PlainPage : public PageBase {
+class PlainPage : public engine::PageBase {
 public:
     // The title and captions are English keys, shown in the current language when the page
     // opens; the body is shown as it comes.
@@ -25,21 +22,30 @@ public:
     std::function<void()> onPrimary;
     std::string secondaryCaption;  // empty: one button only
     std::function<void()> onSecondary;
-    // Runs each time the page opens, before it is filled.
-    std::function<void()> onOpen;
 
     engine::GameObject* titleLabel = nullptr;
     engine::GameObject* bodyLabel = nullptr;
     engine::GameObject* primaryButton = nullptr;
     engine::GameObject* secondaryButton = nullptr;
 
-    // Builds the page under `parent`, hidden; set the fields, then CallStart shows it.
-    static PlainPage* Build(engine::World& w, engine::GameObject* parent, const std::string& name, engine::vec4 accent);
+    // Lays the page out under `parent` as an object `name` carrying a `Page` (this class or one
+    // built on it), hidden; set the fields, then CallStart shows it. Each page built on this one
+    // calls it from its own Build.
+    template <typename Page = PlainPage>
+    static Page* Make(engine::GameObject* parent, const std::string& name, engine::vec4 accent) {
+        Page* page = GameUi::Fill(name, parent)->template AddComponent<Page>();
+        static_cast<PlainPage*>(page)->Layout(accent);
+        return page;
+    }
 
+    // Fills the texts and shows the page; a page built on this one may set its fields first.
     void CallStart() override;
     // However the page is hidden, its back-key entry goes with it.
     void OnDisable() override;
     // Closes the page and runs the first or second button's action.
     void Primary();
     void Secondary();
+
+private:
+    void Layout(engine::vec4 accent);
 };

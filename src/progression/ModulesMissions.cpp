@@ -1,5 +1,6 @@
-// Mission and challenge entry points of the registry. Gameplay already calls them; the
-// missions and challenges code gives them their behaviour.
+// The registry's mission and challenge operations, defined here with the missions and
+// challenges they drive. The run already calls them (a pickup, a jump, the score); until the
+// missions and the daily challenge arrive they do nothing.
 #include "state/Modules.h"
 
 void Modules::AddingMissionsData(Missions currentMissions, int mData) {}

@@ -1,5 +1,5 @@
 #pragma once
-// The run's pages and the device back key: each page puts its close action on the shared stack
+// The pages and the device back key: each page puts its close action on the shared stack
 // of the device bridge when it opens and takes it off when it closes, so one press runs exactly
 // one action. A scene built without the services (the headless track tests) has no bridge; then
 // every call does nothing and the back key is simply not handled.
