@@ -44,10 +44,10 @@ struct RunnerTuning {
         float pointX = 0;
     } chaser;
     struct Camera {
-        float timeFollow = 0.25f;
-        engine::vec3 originPoint{0.0f, 9.0f, -11.0f};
-        engine::vec3 originAngle{22.0f, 0.0f, 0.0f};
-        float fieldOfView = 65;
+        float timeFollow = 0.1f;
+        engine::vec3 originPoint{0.0f, 9.2f, -11.5f};
+        engine::vec3 originAngle{24.0f, 0.0f, 0.0f};
+        float fieldOfView = 70;
         engine::vec3 menuPoint{2.0f, 3.0f, 8.0f};
         engine::vec3 menuAngle{10.0f, 194.0f, 0.0f};
         float menuToRunSeconds = 1.4f;

@@ -1,0 +1,116 @@
+// The run camera as the player sees it: the whole game headless, driven frame by frame, with the
+// runner's meshes projected through the main camera the way the renderer projects them (view
+// from the camera's pose, the game area's aspect, the world bend on bent materials).
+#include <algorithm>
+#include <cmath>
+
+#include "game_fixture.h"
+#include "platform/core/Rendering.h"
+#include "platform/gl/Letterbox.h"
+#include "platform/gl/ViewCulling.h"
+#include "run/AutoPlayer.h"
+#include "run/CameraController.h"
+#include "run/HeroController.h"
+
+namespace game_test {
+
+namespace {
+
+using engine::mat4;
+using engine::vec3;
+using engine::vec4;
+
+// Normalised device coordinates of what is drawn: -1..1 across and up the game area.
+struct ScreenBox {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    bool any = false;
+    float Margin() const { return std::min({minX + 1, 1 - maxX, minY + 1, 1 - maxY}); }
+};
+
+// The bounds on screen of every mesh drawn under `root`, as the renderer would place them.
+ScreenBox OnScreen(engine::GameObject* root) {
+    ScreenBox box;
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam || !root) return box;
+    engine::Transform* ct = cam->transform();
+    mat4 view = glm::inverse(glm::translate(mat4(1.0f), ct->position()) * glm::mat4_cast(ct->rotation()));
+    float aspect = engine::Letterbox::kReferenceAspect;
+    float fovY = cam->fieldOfView * engine::Mathf::Deg2Rad;
+    mat4 proj = glm::perspective(fovY, aspect, cam->nearClip, cam->farClip) * glm::scale(mat4(1.0f), vec3(1, 1, -1));
+    for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+        if (!r->enabled() || !r->mesh || !r->gameObject()->activeInHierarchy()) continue;
+        mat4 modelView = view * r->transform()->LocalToWorldMatrix();
+        const vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
+        for (int i = 0; i < 8; ++i) {
+            vec4 v = modelView * vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+            if (r->material && r->material->bend) {
+                engine::vec2 b = engine::ViewCulling::BendOffset(engine::RenderSettings::bend, v.z);
+                v.x += b.x;
+                v.y += b.y;
+            }
+            vec4 c = proj * v;
+            if (c.w <= 1e-4f) {
+                // Behind the camera: as far off screen as it gets.
+                box.minX = box.minY = -1e9f;
+                box.maxX = box.maxY = 1e9f;
+                box.any = true;
+                continue;
+            }
+            box.minX = std::min(box.minX, c.x / c.w);
+            box.maxX = std::max(box.maxX, c.x / c.w);
+            box.minY = std::min(box.minY, c.y / c.w);
+            box.maxY = std::max(box.maxY, c.y / c.w);
+            box.any = true;
+        }
+    }
+    return box;
+}
+
+class CameraFraming : public Game {
+protected:
+    engine::GameObject* Camera() { return engine::Camera::Main()->gameObject(); }
+    CameraController* Follow() { return Camera()->GetComponent<CameraController>(); }
+    void StartAutoPlayer() {
+        engine::GameObject* driver = world().CreateObject("AttractMode");
+        driver->AddComponent<AutoPlayer>();
+    }
+};
+
+} // namespace
+
+// Ninety seconds of the built-in player: some thirty lane changes, jumps and rolls among them: at every frame the
+// whole runner is drawn inside the game area with room to spare at the edges.
+TEST_F(CameraFraming, RunnerStaysInsideTheViewThroughLaneChanges) {
+    StartRun();
+    StartAutoPlayer();
+    const float margin = 0.15f;  // of the half-width: about 40 pixels of a 540-pixel screen
+    HeroController* hero = Modules::mCurrentHeroController;
+    ASSERT_NE(hero, nullptr);
+    int laneChanges = 0, lastLane = hero->numberLaneNew, framesSeen = 0, framesTight = 0;
+    ScreenBox worst;
+    float worstMargin = 1, worstRunnerX = 0, worstCameraX = 0;
+    int worstFrame = -1;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        Frames(1);
+        if (Modules::statusGame != StatusGame::play) continue;
+        if (hero->numberLaneNew != lastLane) ++laneChanges;
+        lastLane = hero->numberLaneNew;
+        ScreenBox box = OnScreen(Modules::mainCharacter);
+        ASSERT_TRUE(box.any);
+        ++framesSeen;
+        if (box.Margin() < margin) ++framesTight;
+        if (box.Margin() < worstMargin) {
+            worst = box;
+            worstMargin = box.Margin();
+            worstFrame = frame;
+            worstRunnerX = hero->transform()->position().x;
+            worstCameraX = Camera()->transform()->position().x;
+        }
+    }
+    EXPECT_GE(worstMargin, margin) << framesTight << " of " << framesSeen << " frames too close to the edge; the worst, frame "
+                                   << worstFrame << ": runner drawn over x " << worst.minX << ".." << worst.maxX << ", y " << worst.minY
+                                   << ".." << worst.maxY << " (runner x " << worstRunnerX << ", camera x " << worstCameraX << ")";
+    EXPECT_GE(laneChanges, 20) << "the run must exercise lane changes";
+}
+
+} // namespace game_test
