@@ -161,3 +161,32 @@ TEST(CameraFollow, DestroyedRunnerStopsTheFollowSilently) {
     EXPECT_EQ(Modules::mainCharacter, nullptr);
     EXPECT_EQ(w.CameraPos(), before);
 }
+
+TEST(CameraFollow, AnglesTurnTheShortWayRound) {
+    struct Case {
+        float fromYaw, targetYaw;
+    };
+    // Each pair lies 20 degrees or less apart across 0/360 (or written outside 0..360).
+    const Case cases[] = {{10, 350}, {350, 10}, {359.5f, 0}, {0, 359.5f}, {170, -175}, {5, 365}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromYaw << " -> " << c.targetYaw);
+        CameraWorld w;
+        w.PlayToRunView();
+        engine::GameObject* target = w.world.CreateObject("Target");
+        target->transform()->SetEulerAngles({0, c.targetYaw, 0});
+        w.camera->SetObjectFollow(target);
+        w.cameraObject->transform()->SetEulerAngles({w.camera->originAngle.x, c.fromYaw, 0});
+        auto apart = [&] {
+            float d = std::fmod(w.cameraObject->transform()->eulerAngles().y - c.targetYaw, 360.0f);
+            if (d < 0) d += 360.0f;
+            return std::min(d, 360.0f - d);
+        };
+        float start = apart(), worst = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.Frames(1);
+            worst = std::max(worst, apart());
+        }
+        EXPECT_LE(worst, start + 0.01f) << "turned away from the target";
+        EXPECT_LT(apart(), 0.05f);
+    }
+}

@@ -66,6 +66,18 @@ ScreenBox OnScreen(engine::GameObject* root) {
     return box;
 }
 
+// The angle in degrees between two orientations, whichever way round.
+float TurnBetween(const engine::quat& a, const engine::quat& b) {
+    float d = std::min(1.0f, std::fabs(glm::dot(a, b)));
+    return 2.0f * std::acos(d) * engine::Mathf::Rad2Deg;
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d + 180.0f, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d - 180.0f;
+}
+
 class CameraFraming : public Game {
 protected:
     engine::GameObject* Camera() { return engine::Camera::Main()->gameObject(); }
@@ -111,6 +123,51 @@ TEST_F(CameraFraming, RunnerStaysInsideTheViewThroughLaneChanges) {
                                    << worstFrame << ": runner drawn over x " << worst.minX << ".." << worst.maxX << ", y " << worst.minY
                                    << ".." << worst.maxY << " (runner x " << worstRunnerX << ", camera x " << worstCameraX << ")";
     EXPECT_GE(laneChanges, 20) << "the run must exercise lane changes";
+}
+
+// Three run starts in a row, each from the menu view through the swing into the follow: the
+// camera turns and travels smoothly during the swing, takes over from it without a jump, and
+// hardly turns at all once play has begun.
+TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+        engine::Transform* cam = Camera()->transform();
+        engine::quat lastTurn = cam->rotation();
+        vec3 lastPos = cam->position();
+        float lastYaw = cam->eulerAngles().y;
+        float worstSwing = 0, worstPlay = 0, worstYaw = 0, worstStep = 0;
+        float playTime = -1;
+        for (int frame = 0; frame < 60 * 6 && playTime < 3; ++frame) {
+            Frames(1);
+            float turn = TurnBetween(lastTurn, cam->rotation());
+            worstYaw = std::max(worstYaw, std::fabs(WrapDegrees(cam->eulerAngles().y - lastYaw)));
+            worstStep = std::max(worstStep, glm::length(cam->position() - lastPos));
+            lastTurn = cam->rotation();
+            lastPos = cam->position();
+            lastYaw = cam->eulerAngles().y;
+            if (Modules::statusGame == StatusGame::play && playTime < 0) playTime = 0;
+            if (playTime >= 0) {
+                playTime += kFrame;
+                worstPlay = std::max(worstPlay, turn);
+            } else {
+                worstSwing = std::max(worstSwing, turn);
+            }
+        }
+        ASSERT_GE(playTime, 0) << "play never began";
+        // The swing turns about 166 degrees in 1.4 s, eased: at most about 3 degrees a frame.
+        EXPECT_LE(worstSwing, 4.0f) << "degrees in one frame during the swing";
+        EXPECT_LE(worstYaw, 4.0f) << "degrees of yaw in one frame";
+        EXPECT_LE(worstPlay, 0.5f) << "degrees in one frame once play has begun";
+        // The swing travels at most about half a unit a frame; a jump at the hand-over is more.
+        EXPECT_LE(worstStep, 0.6f) << "units in one frame";
+        // Back to the menu for the next run.
+        PressBack();
+        page()->HomeFromPause();
+        for (int i = 0; i < 60 * 5 && !MenuReady(); ++i) Frames(1);
+        CloseStartPopups();
+        Frames(30);
+    }
 }
 
 } // namespace game_test
