@@ -190,3 +190,24 @@ TEST(CameraFollow, AnglesTurnTheShortWayRound) {
         EXPECT_LT(apart(), 0.05f);
     }
 }
+
+// The head start lock, which also tells the camera it is under a roof, follows what is overhead
+// step by step: on under a gantry, off again on the first step after it.
+TEST(CameraFollow, CeilingLockFollowsWhatIsOverheadEveryStep) {
+    CameraWorld w;
+    w.PlayToRunView();
+    w.StartPlay();
+    engine::GameObject* gantry = w.AddBox("Gantry", {0, 3.5f, 0}, {4, 1, 1}, "RNK-Barrier");
+    gantry->SetActive(false);
+    w.Frames(5, 0.02f);
+    ASSERT_TRUE(Modules::allowUseHoverbike);
+    const std::string overhead = "..###......#.####........";
+    for (size_t step = 0; step < overhead.size(); ++step) {
+        gantry->SetActive(overhead[step] == '#');
+        w.world.Frame(0.02f);  // one physics step
+        EXPECT_EQ(Modules::allowUseHoverbike, overhead[step] != '#') << "step " << step;
+    }
+    w.Frames(25, 0.02f);
+    float offset = w.CameraPos().y - w.Y();
+    EXPECT_NEAR(offset, w.camera->originPoint.y, 0.01f) << "half a second on, the camera is back at its full height";
+}

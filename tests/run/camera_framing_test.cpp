@@ -170,4 +170,18 @@ TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
     }
 }
 
+// From the first frame of play the camera holds its full height over the runner on open track:
+// no sag while the run's buttons are built under a momentary head start lock.
+TEST_F(CameraFraming, NoSagAsPlayBegins) {
+    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    for (int i = 0; i < 60 * 10 && Modules::statusGame != StatusGame::play; ++i) Frames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+        lowest = std::min(lowest, Camera()->transform()->position().y - Modules::mainCharacter->transform()->position().y);
+        Frames(1);
+    }
+    EXPECT_NEAR(lowest, Follow()->originPoint.y, 0.01f);
+}
+
 } // namespace game_test
