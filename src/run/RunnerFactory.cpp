@@ -279,6 +279,7 @@ engine::GameObject* BuildChaser(engine::World& world) {
     enemy->pointZNear = t.pointZNear;
     enemy->pointZFar = t.pointZFar;
     enemy->pointX = t.pointX;
+    enemy->jumpFollowScale = t.jumpFollowScale;
     root->transform()->SetPosition(vec3(t.pointX, 0.0f, t.pointZNear));
     return root;
 }

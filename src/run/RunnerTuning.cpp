@@ -154,6 +154,7 @@ RunnerTuning RunnerTuning::Load(const std::string& path) {
     Read(c, src, cs, "pointZNear", t.chaser.pointZNear, -100, 0);
     Read(c, src, cs, "pointZFar", t.chaser.pointZFar, -500, 0);
     Read(c, src, cs, "pointX", t.chaser.pointX, -10, 10);
+    Read(c, src, cs, "jumpFollowScale", t.chaser.jumpFollowScale, 0, 1);
     if (t.chaser.pointZFar >= t.chaser.pointZNear) {
         LOGW("RunnerTuning") << src.Where(cs, "pointZFar") << ": the far point must lie behind the near one; using both built-in values";
         t.chaser.pointZNear = Chaser{}.pointZNear;

@@ -39,9 +39,10 @@ struct RunnerTuning {
         float numEditSpeed = 0.75f;
         int timeDelayFollow = 10;
         int speedMoveNearFar = 9;
-        float pointZNear = -4.2f;
+        float pointZNear = -6.5f;
         float pointZFar = -15;
         float pointX = 0;
+        float jumpFollowScale = 0.35f;  // the part of the runner's jump height its copy climbs
     } chaser;
     struct Camera {
         float timeFollow = 0.1f;

@@ -10,6 +10,7 @@
 #include "platform/gl/ViewCulling.h"
 #include "run/AutoPlayer.h"
 #include "run/CameraController.h"
+#include "run/EnemyController.h"
 #include "run/HeroController.h"
 
 namespace game_test {
@@ -20,11 +21,14 @@ using engine::mat4;
 using engine::vec3;
 using engine::vec4;
 
-// Normalised device coordinates of what is drawn: -1..1 across and up the game area.
+// Normalised device coordinates of what is drawn: -1..1 across and up the game area. Corners
+// nearer than the near plane are counted apart, not placed.
 struct ScreenBox {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     bool any = false;
+    int behind = 0;
     float Margin() const { return std::min({minX + 1, 1 - maxX, minY + 1, 1 - maxY}); }
+    bool Overlaps(const ScreenBox& o) const { return any && o.any && minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
 };
 
 // The bounds on screen of every mesh drawn under `root`, as the renderer would place them.
@@ -43,19 +47,16 @@ ScreenBox OnScreen(engine::GameObject* root) {
         const vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
         for (int i = 0; i < 8; ++i) {
             vec4 v = modelView * vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+            if (v.z < cam->nearClip) {
+                ++box.behind;
+                continue;
+            }
             if (r->material && r->material->bend) {
                 engine::vec2 b = engine::ViewCulling::BendOffset(engine::RenderSettings::bend, v.z);
                 v.x += b.x;
                 v.y += b.y;
             }
             vec4 c = proj * v;
-            if (c.w <= 1e-4f) {
-                // Behind the camera: as far off screen as it gets.
-                box.minX = box.minY = -1e9f;
-                box.maxX = box.maxY = 1e9f;
-                box.any = true;
-                continue;
-            }
             box.minX = std::min(box.minX, c.x / c.w);
             box.maxX = std::max(box.maxX, c.x / c.w);
             box.minY = std::min(box.minY, c.y / c.w);
@@ -108,7 +109,7 @@ TEST_F(CameraFraming, RunnerStaysInsideTheViewThroughLaneChanges) {
         if (hero->numberLaneNew != lastLane) ++laneChanges;
         lastLane = hero->numberLaneNew;
         ScreenBox box = OnScreen(Modules::mainCharacter);
-        ASSERT_TRUE(box.any);
+        ASSERT_TRUE(box.any && box.behind == 0);
         ++framesSeen;
         if (box.Margin() < margin) ++framesTight;
         if (box.Margin() < worstMargin) {
@@ -182,6 +183,44 @@ TEST_F(CameraFraming, NoSagAsPlayBegins) {
         Frames(1);
     }
     EXPECT_NEAR(lowest, Follow()->originPoint.y, 0.01f);
+}
+
+// The first seconds of a run, with the chaser near: it runs in from behind the camera (no jump
+// into place), and on screen it stays below the runner's feet, its copied jumps included, so it
+// never hides the runner or the track ahead.
+TEST_F(CameraFraming, ChaserRunsInAndStaysBelowTheRunner) {
+    engine::GameObject* chaserObject = page()->createEnemyLeft;
+    ASSERT_NE(chaserObject, nullptr);
+    auto* chaser = chaserObject->GetComponent<EnemyController>();
+    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    StartAutoPlayer();
+    float lastZ = chaserObject->transform()->position().z, worstStep = 0, worstGap = 1, playTime = -1, arrived = -1;
+    int framesSeen = 0, chaserJumps = 0;
+    bool wasJumping = false;
+    for (int frame = 0; frame < 60 * 15 && playTime < 5; ++frame) {
+        Frames(1);
+        // From the press of play on, through the walk into place and the start of play.
+        float z = chaserObject->transform()->position().z;
+        worstStep = std::max(worstStep, std::fabs(z - lastZ));
+        lastZ = z;
+        if (Modules::statusGame != StatusGame::play) continue;
+        playTime = playTime < 0 ? 0 : playTime + kFrame;
+        if (arrived < 0 && z >= chaser->pointZNear) arrived = playTime;
+        bool jumping = chaser->mesRunAniNow == StatusHero::jump;
+        if (jumping && !wasJumping) ++chaserJumps;
+        wasJumping = jumping;
+        ScreenBox runner = OnScreen(Modules::mainCharacter), chased = OnScreen(chaserObject);
+        if (Modules::distanceEnemy != 1 || !chaser->IsMeshShown() || !chased.any) continue;
+        ++framesSeen;
+        worstGap = std::min(worstGap, runner.minY - chased.maxY);
+    }
+    ASSERT_GE(playTime, 0) << "play never began";
+    EXPECT_LE(worstStep, 0.2f) << "units of depth in one frame";
+    EXPECT_GT(arrived, 0.5f) << "seconds into play when it reached its near point";
+    EXPECT_LT(arrived, 2.5f);
+    EXPECT_GE(worstGap, 0.0f) << "the chaser's top reached above the runner's feet on screen";
+    EXPECT_GT(framesSeen, 60);
+    EXPECT_GE(chaserJumps, 1) << "the opening must include a jump for the chaser to copy";
 }
 
 } // namespace game_test
