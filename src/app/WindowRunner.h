@@ -13,7 +13,8 @@ class World;
 }
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    // Window size in screen points; 0 fits the window to the display at the game's shape.
+    int width = 0, height = 0;
     bool fullscreen = false;
     // Focus loss raises onFocusLost (the game pauses as a phone app sent to the background);
     // automated runs turn this off.
