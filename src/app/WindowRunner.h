@@ -23,6 +23,9 @@ struct WindowOptions {
     // its time.
     std::vector<std::pair<double, std::string>> screenshots;
     double quitAfter = -1;  // seconds since launch; negative runs until the window closes
+    // Someone is meant to watch and play. Without a display (SDL fell back to its offscreen
+    // driver) the loop would run unseen until killed, so RunWindowed says so and returns at once.
+    bool needsDisplay = false;
     std::function<void()> onFocusLost;
     std::function<void()> onFocusGained;
     // The window's close button; without a handler the loop ends at once.
@@ -30,9 +33,13 @@ struct WindowOptions {
 };
 
 // Returns the process exit code: 0 after a normal quit, 1 when no window or renderer could be
-// made. The world's previous renderer is put back on return. Call RequestWindowQuit() (from
+// made, 3 when `needsDisplay` is set and there is no display. The world's previous renderer is
+// put back on return. Call RequestWindowQuit() (from
 // onQuitRequested, say) to end the loop after the current frame.
 int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<void()> onFrameStart = {});
+// False (logged, with what to do instead) when `opts.needsDisplay` is set and nothing could show
+// a window here; the game checks before it loads anything.
+bool CheckDisplayFor(const WindowOptions& opts);
 void RequestWindowQuit();
 
 // Reads "SECONDS:PATH[,SECONDS:PATH...]" into `out`. False (nothing added, logged) when an

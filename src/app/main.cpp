@@ -27,7 +27,8 @@ void PrintUsage(std::FILE* to) {
         "  --now YYYY-MM-DDTHH:MM:SS   start the clock at this local time\n"
         "  --seed N                    seed the game's random draws\n"
         "  --screenshot S:PATH[,...]   write PNG screenshots S seconds after launch\n"
-        "  --quit-after S              quit S seconds after launch\n"
+        "  --quit-after S              quit S seconds after launch (with no display, this or\n"
+        "                              --screenshot is needed; the game exits otherwise)\n"
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
@@ -113,7 +114,10 @@ int RunWindowGame(int argc, char** argv) {
             return 2;
         }
     }
-    if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
+    bool unattended = !win.screenshots.empty() || win.quitAfter >= 0;
+    if (unattended) win.pauseOnFocusLoss = false;
+    win.needsDisplay = !unattended;
+    if (!CheckDisplayFor(win)) return 3;
 
     GameApp game(app);
     if (!scene.empty() && scene != "StartScene") {

@@ -159,9 +159,19 @@ void GlWindow::FitSize(int usableW, int usableH, int& width, int& height) {
     height = std::max(1, static_cast<int>(h));
 }
 
-bool GlWindow::HasDisplay() const {
-    const char* driver = impl_->videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+namespace {
+
+bool ShowsWindows(const char* driver) { return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0; }
+
+} // namespace
+
+bool GlWindow::HasDisplay() const { return impl_->videoInit && ShowsWindows(SDL_GetCurrentVideoDriver()); }
+
+bool GlWindow::DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool shows = ShowsWindows(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
 }
 
 GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}

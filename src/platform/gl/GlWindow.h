@@ -70,6 +70,8 @@ public:
     // Whether the window can be seen: false on the offscreen and dummy video drivers, which SDL
     // falls back to when there is no display at all.
     bool HasDisplay() const;
+    // The same question before any window exists (starts and stops the video system).
+    static bool DisplayAvailable();
 
     // Maps a window point to game pixels with the current sizes (exposed for tests).
     vec2 WindowToGame(vec2 windowPoint) const;
