@@ -30,9 +30,20 @@ std::string ScreenshotName(const std::string& dir) {
     }
 }
 
+void LogNoDisplay() {
+    LOGE("Window") << "no display to show the game on (DISPLAY and WAYLAND_DISPLAY are unset). Play on a desktop; "
+                      "for an unattended run give --quit-after or --screenshot (under xvfb-run, say), or use --headless";
+}
+
 } // namespace
 
 void RequestWindowQuit() { gQuit = true; }
+
+bool CheckDisplayFor(const WindowOptions& opts) {
+    if (!opts.needsDisplay || engine::GlWindow::DisplayAvailable()) return true;
+    LogNoDisplay();
+    return false;
+}
 
 bool ParseScreenshotList(const std::string& text, std::vector<std::pair<double, std::string>>& out) {
     std::vector<std::pair<double, std::string>> parsed;
@@ -69,6 +80,10 @@ int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<v
     wo.height = opts.height;
     wo.fullscreen = opts.fullscreen;
     if (!window.Open(wo)) return 1;
+    if (opts.needsDisplay && !window.HasDisplay()) {
+        LogNoDisplay();
+        return 3;
+    }
     engine::GlRenderer renderer;
     if (!renderer.Init(window.IsGles())) return 1;
 

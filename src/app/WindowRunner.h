@@ -13,7 +13,8 @@ class World;
 }
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    // Window size in screen points; 0 fits the window to the display at the game's shape.
+    int width = 0, height = 0;
     bool fullscreen = false;
     // Focus loss raises onFocusLost (the game pauses as a phone app sent to the background);
     // automated runs turn this off.
@@ -22,6 +23,9 @@ struct WindowOptions {
     // its time.
     std::vector<std::pair<double, std::string>> screenshots;
     double quitAfter = -1;  // seconds since launch; negative runs until the window closes
+    // Someone is meant to watch and play. Without a display (SDL fell back to its offscreen
+    // driver) the loop would run unseen until killed, so RunWindowed says so and returns at once.
+    bool needsDisplay = false;
     std::function<void()> onFocusLost;
     std::function<void()> onFocusGained;
     // The window's close button; without a handler the loop ends at once.
@@ -29,9 +33,13 @@ struct WindowOptions {
 };
 
 // Returns the process exit code: 0 after a normal quit, 1 when no window or renderer could be
-// made. The world's previous renderer is put back on return. Call RequestWindowQuit() (from
+// made, 3 when `needsDisplay` is set and there is no display. The world's previous renderer is
+// put back on return. Call RequestWindowQuit() (from
 // onQuitRequested, say) to end the loop after the current frame.
 int RunWindowed(engine::World& world, const WindowOptions& opts, std::function<void()> onFrameStart = {});
+// False (logged, with what to do instead) when `opts.needsDisplay` is set and nothing could show
+// a window here; the game checks before it loads anything.
+bool CheckDisplayFor(const WindowOptions& opts);
 void RequestWindowQuit();
 
 // Reads "SECONDS:PATH[,SECONDS:PATH...]" into `out`. False (nothing added, logged) when an

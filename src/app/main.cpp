@@ -36,7 +36,8 @@ void PrintUsage(std::FILE* to) {
         "  --now YYYY-MM-DDTHH:MM:SS   start the clock at this local time\n"
         "  --seed N                    seed the game's random draws\n"
         "  --screenshot S:PATH[,...]   write PNG screenshots S seconds after launch\n"
-        "  --quit-after S              quit S seconds after launch\n"
+        "  --quit-after S              quit S seconds after launch (with no display, this or\n"
+        "                              --screenshot is needed; the game exits otherwise)\n"
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
@@ -147,7 +148,10 @@ int RunWindowGame(int argc, char** argv) {
             return 2;
         }
     }
-    if (!win.screenshots.empty() || win.quitAfter >= 0) win.pauseOnFocusLoss = false;
+    bool unattended = !win.screenshots.empty() || win.quitAfter >= 0;
+    if (unattended) win.pauseOnFocusLoss = false;
+    win.needsDisplay = !unattended;
+    if (!CheckDisplayFor(win)) return 3;
     for (const auto& [when, path] : win.screenshots)
         if (std::string problem = ScreenshotProblem(path); !problem.empty()) {
             std::fprintf(stderr, "lanedash: --screenshot '%s' %s\n", path.c_str(), problem.c_str());

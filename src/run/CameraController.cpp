@@ -1,6 +1,7 @@
 #include "run/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +10,20 @@
 #include "state/Modules.h"
 
 using engine::vec3;
+
+namespace {
+
+// `target` written as the angle within half a turn of `current`, so a spring from `current`
+// turns the short way round. Euler angles read back in [0, 360): without this a target of 0
+// seen from 359.9 would be reached by a whole turn backwards.
+float NearestAngle(float current, float target) {
+    float d = std::fmod(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    else if (d < -180.0f) d += 360.0f;
+    return current + d;
+}
+
+} // namespace
 
 vec3 CameraController::SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float deltaTime) {
     float T = std::max(0.0001f, smoothTime);
@@ -33,7 +48,7 @@ void CameraController::Start() {
 
 void CameraController::OnEnable() {
     CancelInvoke();
-    InvokeRepeating("CheckDoneAnimation", 0.1f, 0.1f, [this] { CheckDoneAnimation(); });
+    waitRunView_ = true;
 }
 
 void CameraController::OnDisable() { CancelInvoke(); }
@@ -48,7 +63,7 @@ void CameraController::CallStart() {
     allowFollow = true;
     ResetPointAngle();
     timeFollow = originTimeFollow;
-    InvokeRepeating("CheckDoneAnimation", 0.1f, 0.1f, [this] { CheckDoneAnimation(); });
+    waitRunView_ = true;
 }
 
 void CameraController::ResetPointAngle() {
@@ -58,7 +73,7 @@ void CameraController::ResetPointAngle() {
 
 void CameraController::CheckDoneAnimation() {
     if (!animator || !animator->IsName("CameraMenuRun")) return;
-    CancelInvoke("CheckDoneAnimation");
+    waitRunView_ = false;
     objectFollow = Modules::mainCharacter;
     animator->SetEnabled(false);
     deltaPoint = originDeltaPoint = originPoint;
@@ -76,6 +91,11 @@ void CameraController::SetPointAngle(const vec3& newPoint, const vec3& newAngle,
 }
 
 void CameraController::Update() {
+    // While the animator holds the menu view or plays the swing, the camera is its alone. The
+    // swing's end is looked for every frame, so the follow takes over on the frame after the
+    // swing's last pose, from that pose and at rest: no jump and no frame held still.
+    if (waitRunView_) CheckDoneAnimation();
+    if (animator && animator->enabled()) return;
     if (!mesStartFollow || !objectFollow || !allowFollow) return;
     float dt = world().time().deltaTime;
     engine::Transform* target = objectFollow->transform();
@@ -93,6 +113,8 @@ void CameraController::Update() {
     }
 
     transform()->SetPosition(SmoothDamp(transform()->position(), targetPos + offset, velocityPoint, timeFollow, dt));
-    vec3 angles = SmoothDamp(transform()->eulerAngles(), target->eulerAngles() + deltaAngle, velocityRotate, timeFollow, dt);
-    transform()->SetEulerAngles(angles);
+    vec3 angles = transform()->eulerAngles();
+    vec3 goal = target->eulerAngles() + deltaAngle;
+    for (int i = 0; i < 3; ++i) goal[i] = NearestAngle(angles[i], goal[i]);
+    transform()->SetEulerAngles(SmoothDamp(angles, goal, velocityRotate, timeFollow, dt));
 }

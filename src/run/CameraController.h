@@ -2,9 +2,11 @@
 // The main camera's follow of the runner. In the menu the camera's own animator holds the menu
 // view and, when a run starts, carries it to the run view (its last state "CameraMenuRun");
 // from then on this controller keeps the followed object in view at a fixed offset and angle,
-// smoothed by a critically damped spring. Under a roof (head start locked) the camera rises only
-// part of the runner's climb so low ceilings stay in frame. Other systems retarget it for effects:
-// a gate to look at, a fixed viewpoint held for a while, faster or slower follows in flights.
+// smoothed by a critically damped spring (angles the short way round, so the camera never turns
+// through a whole circle to reach an angle written on the other side of 0/360). Under a roof
+// (head start locked) the camera rises only part of the runner's climb so low ceilings stay in
+// frame. Other systems retarget it for effects: a gate to look at, a fixed viewpoint held for a
+// while, faster or slower follows in flights.
 #include "platform/core/Component.h"
 #include "platform/core/Mathf.h"
 
@@ -60,4 +62,6 @@ public:
 
 private:
     void CheckDoneAnimation();
+
+    bool waitRunView_ = false;  // since CallStart (or enabling): the swing's end is still to come
 };

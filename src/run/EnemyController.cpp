@@ -38,11 +38,25 @@ void EnemyController::ReStart(bool firstStart) {
     overGame = false;
     stepHero.clear();
     aniHero.clear();
+    hopping_ = false;
     myHero = nullptr;
+    float walkedInZ = transform()->position().z;
     SetNearFarPoint(true);
     HeroController* hero = Hero();
     if (!hero) return;
     detalPoint = hero->transform()->position() - transform()->position();
+    if (Modules::distanceEnemy == 1 && walkedInZ < pointZNear) {
+        // Still behind the near point (the walk into place ends behind the camera): run the rest
+        // of the way in from there, as a stumble brings it, but silently, so it is seen arriving.
+        vec3 p = transform()->position();
+        transform()->SetPosition(vec3(p.x, p.y, walkedInZ));
+        pointNewEnemy = transform()->position();
+        speedMove = Modules::speedGame * static_cast<float>(speedMoveNearFar);
+        pointFinalMove = pointZNear;
+        sightCheckMove = 1;
+        mesMoveNearFar = true;
+        oldDistanceEnemy = 1;
+    }
     if (!firstStart) CallAniNew(aniRun, StatusHero::run, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
@@ -122,6 +136,15 @@ void EnemyController::FixedUpdate() {
     float tx = p.x - detalPoint.x;
     float ty = p.y - detalPoint.y;
     if (Modules::statusGame == StatusGame::over) tx = hero->oldPointBefore.x;
+    if (aniHero.front() == StatusHero::jump) {
+        // A lower hop than the runner's: from the camera the chaser is nearer and sweeps more of
+        // the screen for the same rise.
+        if (!hopping_) hopBase_ = pointNewEnemy.y;
+        hopping_ = true;
+        ty = hopBase_ + (ty - hopBase_) * jumpFollowScale;
+    } else {
+        hopping_ = false;
+    }
     pointNewEnemy = vec3(tx, ty, transform()->position().z);
     mesRunAniNow = aniHero.front();
     stepHero.pop_front();

@@ -5,6 +5,10 @@
 // 0 caught): it reacts to every change others make and never changes the level itself. On a
 // crash it plays its catch or stun clip once. While it is near during a run it raises the
 // warning view (Modules::panelViewEnemy), so the player sees the danger behind.
+// Seen from the run camera it is nearer than the runner, so it looks bigger and everything it
+// does sweeps across more of the screen: its copies of the runner's jumps rise only a part of
+// the runner's height (jumpFollowScale), so it never hides the runner or the track ahead, and
+// at the start of a run it runs up from behind the camera rather than appearing at its place.
 #include <string>
 #include <vector>
 
@@ -43,8 +47,13 @@ public:
     float speedMove = 1;
     float pointFinalMove = 1;
     int sightCheckMove = 1;
+    // The part of the runner's rise above its take-off height that the chaser's copy of a jump
+    // climbs (1 copies the jump whole).
+    float jumpFollowScale = 1;
 
-    // At play and after a revive: empties the record and places the chaser by the level.
+    // At play and after a revive: empties the record and places the chaser by the level. A near
+    // chaser that stands behind its near point (walked in from behind the camera) keeps its
+    // depth and runs the rest of the way in.
     void ReStart(bool firstStart);
     // Places the chaser at once at the depth of the current level (x = pointX when asked).
     void SetNearFarPoint(bool newPointX);
@@ -74,4 +83,6 @@ private:
 
     bool meshShown_ = true;
     bool viewShown_ = false;
+    bool hopping_ = false;  // replaying a jump of the runner
+    float hopBase_ = 0;     // the chaser's height where that jump took off
 };

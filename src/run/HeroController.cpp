@@ -538,6 +538,12 @@ void HeroController::SetDoneBackHero() {
     AddForceHero(7);
 }
 
+// One short ray a step. Checked only twice a second, the lock caught a gantry or missed it by
+// chance and then held for up to half a second after it, dipping the camera at random.
+void HeroController::FixedUpdate() {
+    if (onlyShowMenu == 0) CheckCeintBlock();
+}
+
 void HeroController::CheckCeintBlock() {
     if (!IsPlaying() || Modules::gameGuide == "YES" || Modules::useBonus) return;
     engine::RaycastHit hit;
@@ -571,7 +577,8 @@ void HeroController::ReStart() {
     CallAniNew(clips.aniRunNormal, TypeAniRun::runNormal, true, 0.65f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     CancelInvoke();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [this] { UpdateFarEnemy(); });
-    InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] { CheckCeintBlock(); });
+    // At once, so play never starts under the lock the run page set while it built the buttons.
+    CheckCeintBlock();
 }
 
 void HeroController::ResetStatus() {

@@ -150,7 +150,8 @@ public:
     void ResetStatus();
     void SetupShowMenu(int indexValue);
     void SetStopGame();
-    // Locks the head start under a roof; runs every 0.5 s during a run.
+    // Locks the head start under a roof (the camera then rises less, too); runs every physics
+    // step of a run, so the lock holds exactly while something is overhead.
     void CheckCeintBlock();
     // The revive jump; 2.1 s later the revive flow (rebornGame) takes over.
     void SetAniRespawn();
@@ -199,6 +200,7 @@ public:
 
     int ExecutionOrder() const override { return 0; }
     void Awake() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;

@@ -117,7 +117,9 @@ engine::AnimationClipPtr MenuToRunClip(const RunnerTuning::Camera& c) {
         if (i == samples) p = c.originPoint;
         vec3 e(engine::Mathf::LerpUnclamped(c.menuAngle.x, c.originAngle.x, s), engine::Mathf::LerpUnclamped(fromYaw, toYaw, s),
                engine::Mathf::LerpUnclamped(c.menuAngle.z, c.originAngle.z, s));
-        if (i == samples) e = c.originAngle;
+        // The last key lands on the run angle in the unwrapped yaw the others lead up to: the
+        // same pose as originAngle, without a turn back through the whole circle at the end.
+        if (i == samples) e = vec3(c.originAngle.x, toYaw, c.originAngle.z);
         float time = u * length;
         for (int k = 0; k < 3; ++k) {
             curves[static_cast<size_t>(k)].AddKey(time, p[k]);
@@ -182,6 +184,7 @@ engine::GameObject* BuildChaser(engine::World& world) {
     enemy->pointZNear = t.pointZNear;
     enemy->pointZFar = t.pointZFar;
     enemy->pointX = t.pointX;
+    enemy->jumpFollowScale = t.jumpFollowScale;
     root->transform()->SetPosition(vec3(t.pointX, 0.0f, t.pointZNear));
     return root;
 }

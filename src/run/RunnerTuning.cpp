@@ -43,6 +43,7 @@ void RunnerTuning::Fields(TuningFields& f) {
     f.Value("chaser.pointZNear", chaser.pointZNear, -100, 0);
     f.Value("chaser.pointZFar", chaser.pointZFar, -500, 0);
     f.Value("chaser.pointX", chaser.pointX, -10, 10);
+    f.Value("chaser.jumpFollowScale", chaser.jumpFollowScale, 0, 1);
 
     f.Value("camera.timeFollow", camera.timeFollow, 0.0001f, 10);
     f.Value("camera.originPoint", camera.originPoint, -100, 100);

@@ -23,15 +23,16 @@ struct RunnerTuning {
         float numEditSpeed = 0.75f;
         int timeDelayFollow = 10;
         int speedMoveNearFar = 9;
-        float pointZNear = -4.2f;
+        float pointZNear = -6.5f;
         float pointZFar = -15;
         float pointX = 0;
+        float jumpFollowScale = 0.35f;  // the part of the runner's jump height its copy climbs
     } chaser;
     struct Camera {
-        float timeFollow = 0.25f;
-        engine::vec3 originPoint{0.0f, 9.0f, -11.0f};
-        engine::vec3 originAngle{22.0f, 0.0f, 0.0f};
-        float fieldOfView = 65;
+        float timeFollow = 0.1f;
+        engine::vec3 originPoint{0.0f, 9.2f, -11.5f};
+        engine::vec3 originAngle{24.0f, 0.0f, 0.0f};
+        float fieldOfView = 70;
         engine::vec3 menuPoint{2.0f, 3.0f, 8.0f};
         engine::vec3 menuAngle{10.0f, 194.0f, 0.0f};
         float menuToRunSeconds = 1.4f;

@@ -7,6 +7,7 @@
 #include "app/WindowRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NullRenderer.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/World.h"
@@ -85,4 +86,23 @@ TEST(WindowRunner, QuitRequestEndsTheLoopAfterTheCurrentFrame) {
               0);
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(world.time().frameCount, 3);
+}
+
+// The tests run on SDL's offscreen driver, as the game does on a machine with no display.
+TEST(WindowRunner, InteractivePlayWithoutADisplaySaysSoAndEndsAtOnce) {
+    engine::World world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    WindowOptions interactive;
+    interactive.needsDisplay = true;
+    int frames = 0;
+    engine::Log::SetCapture(true);
+    EXPECT_FALSE(CheckDisplayFor(interactive));
+    EXPECT_EQ(RunWindowed(world, interactive, [&] { ++frames; }), 3);
+    std::string log = engine::Log::TakeCaptured();
+    engine::Log::SetCapture(false);
+    EXPECT_EQ(frames, 0);
+    EXPECT_NE(log.find("no display"), std::string::npos) << log;
+    EXPECT_NE(log.find("--headless"), std::string::npos) << "says what to do instead";
+    // Unattended runs (a timed quit, scripted screenshots) need no display.
+    EXPECT_TRUE(CheckDisplayFor(WindowOptions{}));
 }

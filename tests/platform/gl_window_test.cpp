@@ -193,3 +193,43 @@ TEST_F(GlWindowInput, ResizingMovesTheAreaAndTheScreenSize) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].position, vec2(300, 500));
 }
+
+TEST(GlWindowSize, FirstWindowTakesTheGamesShapeInsideTheUsableArea) {
+    struct Case {
+        const char* what;
+        int usableW, usableH;
+        int expectW, expectH;
+    };
+    const Case cases[] = {
+        {"a laptop screen under its task bar", 1366, 728, 393, 655},
+        {"a full HD desktop", 1920, 1040, 561, 936},
+        {"the virtual screen of the scripted runs", 1280, 1024, 552, 921},
+        {"a tall narrow display: its width decides", 500, 1400, 450, 750},
+        {"nothing known of the display", 0, 0, 480, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int w = 0, h = 0;
+        GlWindow::FitSize(c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.expectW);
+        EXPECT_EQ(h, c.expectH);
+        if (c.usableW <= 0) continue;
+        // The game area fills it: no bars beyond a pixel.
+        Letterbox b = Letterbox::Fit(w, h);
+        EXPECT_LE(w - b.width, 1);
+        EXPECT_LE(h - b.height, 1);
+        EXPECT_LE(w, c.usableW * 9 / 10);
+        EXPECT_LE(h, c.usableH * 9 / 10);
+    }
+}
+
+TEST(GlWindowSize, UnsizedWindowOpensAtTheGamesShape) {
+    GlWindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    GlWindow window;
+    ASSERT_TRUE(window.Open(o));
+    Letterbox b = window.letterbox();
+    EXPECT_LE(window.drawableWidth() - b.width, 1) << "bars beside the game area";
+    EXPECT_LE(window.drawableHeight() - b.height, 1) << "bars above and below the game area";
+}

@@ -161,3 +161,53 @@ TEST(CameraFollow, DestroyedRunnerStopsTheFollowSilently) {
     EXPECT_EQ(Modules::mainCharacter, nullptr);
     EXPECT_EQ(w.CameraPos(), before);
 }
+
+TEST(CameraFollow, AnglesTurnTheShortWayRound) {
+    struct Case {
+        float fromYaw, targetYaw;
+    };
+    // Each pair lies 20 degrees or less apart across 0/360 (or written outside 0..360).
+    const Case cases[] = {{10, 350}, {350, 10}, {359.5f, 0}, {0, 359.5f}, {170, -175}, {5, 365}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromYaw << " -> " << c.targetYaw);
+        CameraWorld w;
+        w.PlayToRunView();
+        engine::GameObject* target = w.world.CreateObject("Target");
+        target->transform()->SetEulerAngles({0, c.targetYaw, 0});
+        w.camera->SetObjectFollow(target);
+        w.cameraObject->transform()->SetEulerAngles({w.camera->originAngle.x, c.fromYaw, 0});
+        auto apart = [&] {
+            float d = std::fmod(w.cameraObject->transform()->eulerAngles().y - c.targetYaw, 360.0f);
+            if (d < 0) d += 360.0f;
+            return std::min(d, 360.0f - d);
+        };
+        float start = apart(), worst = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.Frames(1);
+            worst = std::max(worst, apart());
+        }
+        EXPECT_LE(worst, start + 0.01f) << "turned away from the target";
+        EXPECT_LT(apart(), 0.05f);
+    }
+}
+
+// The head start lock, which also tells the camera it is under a roof, follows what is overhead
+// step by step: on under a gantry, off again on the first step after it.
+TEST(CameraFollow, CeilingLockFollowsWhatIsOverheadEveryStep) {
+    CameraWorld w;
+    w.PlayToRunView();
+    w.StartPlay();
+    engine::GameObject* gantry = w.AddBox("Gantry", {0, 3.5f, 0}, {4, 1, 1}, "RNK-Barrier");
+    gantry->SetActive(false);
+    w.Frames(5, 0.02f);
+    ASSERT_TRUE(Modules::allowUseHoverbike);
+    const std::string overhead = "..###......#.####........";
+    for (size_t step = 0; step < overhead.size(); ++step) {
+        gantry->SetActive(overhead[step] == '#');
+        w.world.Frame(0.02f);  // one physics step
+        EXPECT_EQ(Modules::allowUseHoverbike, overhead[step] != '#') << "step " << step;
+    }
+    w.Frames(25, 0.02f);
+    float offset = w.CameraPos().y - w.Y();
+    EXPECT_NEAR(offset, w.camera->originPoint.y, 0.01f) << "half a second on, the camera is back at its full height";
+}

@@ -171,3 +171,63 @@ TEST(ChaserFollow, NearChaserRaisesTheWarningView) {
     w.Frames(1);
     EXPECT_FALSE(view->activeSelf());
 }
+
+TEST(ChaserFollow, AtPlayANearChaserStillBehindRunsTheRestOfTheWayIn) {
+    struct Case {
+        const char* name;
+        float startZ;  // where the walk into place left it
+        int level;
+        bool runsIn;
+    };
+    const Case cases[] = {
+        {"walked in from behind the camera", -20, 1, true},
+        {"already at its near point", 0, 1, false},  // 0 stands for the near point itself
+        {"a revive puts it far, hidden", -20, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChaseWorld w;
+        Modules::distanceEnemy = c.level;
+        float startZ = c.startZ == 0 ? w.chaser->pointZNear : c.startZ;
+        w.chaserObject->transform()->SetPosition({0, 0, startZ});
+        w.Play();
+        if (!c.runsIn) {
+            EXPECT_FLOAT_EQ(w.ChaserZ(), c.level > 1 ? w.chaser->pointZFar : w.chaser->pointZNear);
+            EXPECT_EQ(w.chaser->IsMeshShown(), c.level == 1);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(w.ChaserZ(), startZ) << "no jump to the near point";
+        EXPECT_TRUE(w.chaser->IsMeshShown());
+        float lastZ = w.ChaserZ(), worstStep = 0;
+        float t = w.FramesUntil(
+            [&] {
+                worstStep = std::max(worstStep, w.ChaserZ() - lastZ);
+                lastZ = w.ChaserZ();
+                return !w.chaser->mesMoveNearFar;
+            },
+            5.0f);
+        float speed = 0.78f * static_cast<float>(w.chaser->speedMoveNearFar);
+        EXPECT_NEAR(t, (w.chaser->pointZNear - startZ) / speed, 0.1f);
+        EXPECT_LE(worstStep, speed / 60.0f + 1e-3f);
+        EXPECT_FLOAT_EQ(w.ChaserZ(), w.chaser->pointZNear);
+        EXPECT_EQ(Modules::distanceEnemy, 1) << "running in changes no level";
+    }
+}
+
+TEST(ChaserFollow, CopiesAJumpAsALowerHop) {
+    ChaseWorld w;
+    w.Play();
+    w.Frames(30);
+    ASSERT_LT(w.chaser->jumpFollowScale, 1.0f);
+    float ground = w.Y();
+    w.hero->MoveUp(true);
+    float runnerTop = ground, chaserTop = ground;
+    for (int i = 0; i < 90; ++i) {
+        w.Frames(1);
+        runnerTop = std::max(runnerTop, w.Y());
+        chaserTop = std::max(chaserTop, w.chaserObject->transform()->position().y);
+    }
+    EXPECT_GT(runnerTop - ground, 3.0f);
+    EXPECT_NEAR(chaserTop - ground, (runnerTop - ground) * w.chaser->jumpFollowScale, 0.15f);
+    EXPECT_NEAR(w.chaserObject->transform()->position().y, ground, 0.05f) << "back on the ground";
+}

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,58 @@ void SetContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// The usable area of the first display, or false when the video driver knows none.
+bool UsableArea(int& w, int& h) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        w = r.w;
+        h = r.h;
+        return true;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        w = mode.w;
+        h = mode.h;
+        return true;
+    }
+    LOGI("Window") << "display size unknown (" << SDL_GetError() << "); opening at the reference size";
+    return false;
+}
+
 } // namespace
+
+void GlWindow::FitSize(int usableW, int usableH, int& width, int& height) {
+    constexpr float kFree = 0.1f;  // of each axis, for the frame and a margin around the window
+    const float aspect = Letterbox::kReferenceAspect;
+    if (usableW <= 0 || usableH <= 0) {
+        width = 480;
+        height = 800;
+        return;
+    }
+    float h = usableH * (1.0f - kFree);
+    float w = h * aspect;
+    if (w > usableW * (1.0f - kFree)) {
+        w = usableW * (1.0f - kFree);
+        h = w / aspect;
+    }
+    width = std::max(1, static_cast<int>(w));
+    height = std::max(1, static_cast<int>(h));
+}
+
+namespace {
+
+bool ShowsWindows(const char* driver) { return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0; }
+
+} // namespace
+
+bool GlWindow::HasDisplay() const { return impl_->videoInit && ShowsWindows(SDL_GetCurrentVideoDriver()); }
+
+bool GlWindow::DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool shows = ShowsWindows(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
 
 GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}
 GlWindow::~GlWindow() { Close(); }
@@ -136,6 +188,13 @@ bool GlWindow::Open(const GlWindowOptions& options) {
     }
     impl_->videoInit = true;
 
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        int usableW = 0, usableH = 0;
+        UsableArea(usableW, usableH);
+        FitSize(usableW, usableH, width, height);
+    }
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -143,8 +202,7 @@ bool GlWindow::Open(const GlWindowOptions& options) {
     // Desktop GL first (or ES when asked), then the other one: some drivers offer only one.
     for (bool gles : {wantGles, !wantGles}) {
         SetContextAttributes(gles);
-        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         std::max(options.width, 1), std::max(options.height, 1), flags);
+        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!impl_->window) {
             LOGW("Window") << "window creation failed: " << SDL_GetError();
             continue;
@@ -168,7 +226,7 @@ bool GlWindow::Open(const GlWindowOptions& options) {
         LOGI("Window") << "vsync unavailable: " << SDL_GetError();
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     impl_->fullscreen = options.fullscreen;
-    LOGI("Window") << "opened " << options.width << "x" << options.height << " on '" << SDL_GetCurrentVideoDriver()
+    LOGI("Window") << "opened " << width << "x" << height << " on '" << SDL_GetCurrentVideoDriver()
                    << "': " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " / "
                    << reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return true;

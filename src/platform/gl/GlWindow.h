@@ -16,8 +16,9 @@ namespace engine {
 
 struct GlWindowOptions {
     std::string title = "Lane Dash";
-    int width = 540;
-    int height = 960;
+    // Window size in screen points; 0 (either) fits the first window to the display (FitSize).
+    int width = 0;
+    int height = 0;
     bool fullscreen = false;
     bool hidden = false;  // tests and benchmarks render without showing anything
     bool vsync = true;
@@ -60,6 +61,17 @@ public:
     std::function<void()> onQuitRequested;
     // F12 was pressed (the key is queued to the game as well).
     std::function<void()> onScreenshotKey;
+
+    // The size a first window gets on a display whose usable area (without task bars and docks)
+    // is `usableW` x `usableH` points: the game's shape (Letterbox::kReferenceAspect), as large as
+    // fits with a tenth of the area left free on each axis for the window's frame and some room
+    // around it. An unknown (zero or negative) area gives the reference 480 x 800.
+    static void FitSize(int usableW, int usableH, int& width, int& height);
+    // Whether the window can be seen: false on the offscreen and dummy video drivers, which SDL
+    // falls back to when there is no display at all.
+    bool HasDisplay() const;
+    // The same question before any window exists (starts and stops the video system).
+    static bool DisplayAvailable();
 
     // Maps a window point to game pixels with the current sizes (exposed for tests).
     vec2 WindowToGame(vec2 windowPoint) const;
