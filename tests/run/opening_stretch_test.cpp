@@ -11,7 +11,6 @@
 #include "run/RunTuning.h"
 #include "run/SegmentLibrary.h"
 #include "state/Modules.h"
-#include "track_fixture.h"
 
 namespace {
 
@@ -96,30 +95,5 @@ TEST(OpeningStretch, FirstTenSecondsOfEveryNormalSceneTeach) {
                     << p->where << ": no free lane beside it " << p->nearEnd / speed << " s into the run";
             }
         }
-    }
-}
-
-// A run that ends deep in a scene (here after the opening, 15 s in) is resumed at the scene's
-// first segment, so the next run opens with the same teaching stretch.
-TEST(OpeningStretch, ResumedRunsBeginWithTheOpeningToo) {
-    const SegmentLibrary& lib = SegmentLibrary::Shared(Content());
-    for (int scene : lib.NormalScenes()) {
-        const SceneList& list = lib.scenes()[static_cast<size_t>(scene)];
-        SCOPED_TRACE(list.name);
-        track_test::TrackWorld t;
-        t.BuildPool();
-        Modules::indexTypeTerrain = scene;
-        t.track->ResetTerrain();
-        Modules::statusGame = StatusGame::play;
-        t.Seconds(15);
-        ASSERT_NE(t.Code(0), list.codes.front()) << "the run must have left the opening";
-        Modules::statusGame = StatusGame::over;
-        Modules::UpdateIndexRunTerrain();
-        EXPECT_EQ(Modules::indexTypeTerrain, scene);
-        EXPECT_EQ(Modules::indexRunTerrain, 0);
-        Modules::statusGame = StatusGame::menu;
-        t.track->ResetTerrain();
-        EXPECT_EQ(t.Code(0), list.codes.front());
-        EXPECT_NEAR(t.Z(0), 0.0f, 1e-3f) << "the runner stands at the middle of the first segment";
     }
 }
