@@ -164,7 +164,7 @@ GameObject* MakeFalling(Context& c, GameObject* parent, const ObstacleEntry& e, 
     const RunTuning& t = c.tuning;
     GameObject* o = Child(c.world, name, parent, vec3(e.lane * kLane, 0, c.Z(e.z + e.length / 2)));
     o->layer = Layer("RNK-Barrier");
-    o->tag = ObstacleKindName(ObstacleKind::Falling);
+    o->tag = std::string(ObstacleKindName(ObstacleKind::Falling)) + "-" + FallingKindName(e.falling);
     o->AddComponent<BarrierController>()->lengthBarrier = e.length;
 
     GameObject* body = Child(c.world, "Body", o);
