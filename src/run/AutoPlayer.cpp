@@ -46,6 +46,11 @@ bool KindOf(const std::string& tag, Kind& k) {
     else if (tag == "train") k = Kind::Train;
     else if (tag == "moving") k = Kind::Moving;
     else if (tag == "ramp") k = Kind::Ramp;
+    // A column, and what a falling object becomes once it lands: it is read as soon as it is
+    // laid, falling or not.
+    else if (tag == "pillar" || tag == "falling-ice") k = Kind::Train;
+    else if (tag == "falling-snow") k = Kind::Low;
+    else if (tag == "falling-pillar") k = Kind::High;
     else return false;
     return true;
 }

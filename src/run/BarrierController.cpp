@@ -1,9 +1,11 @@
 #include "run/BarrierController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "run/BarrierInformation.h"
 #include "run/ContentPlacement.h"
 #include "state/Modules.h"
 
@@ -17,6 +19,13 @@ void BarrierController::CallStart() {
     }
     if (engine::Random::Range(0, 100) < percentShow) {
         if (listLights) listLights->SetActive(false);
+        // A falling object waits at the top again: its body shows only when the runner passes
+        // its trigger.
+        static std::vector<BarrierInformation*> parts;
+        parts.clear();
+        self->GetComponentsInChildren(parts, true);
+        for (BarrierInformation* part : parts)
+            if (part->isMoving && part->movingBarrier) part->movingBarrier->SetActive(false);
         statusPlay = false;
         startNow = true;
         return;

@@ -1,5 +1,5 @@
 // The shared obstacle meshes of a theme's look: the low and high barriers, standing and moving
-// trains and the ramps onto them. Each look keeps the meshes it made, one per size, so every
+// trains, the ramps onto them, pillars and falling objects. Each look keeps the meshes it made, one per size, so every
 // copy of an obstacle in every segment shares one mesh and the renderer can instance it.
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "run/MeshKit.h"
+#include "run/ObstacleKind.h"
 #include "run/ThemeLook.h"
 
 using engine::MeshPtr;
@@ -29,6 +30,8 @@ struct ThemeLook::MeshCache {
     std::map<std::pair<int, int>, MeshPtr> high;
     std::map<std::tuple<int, int, int, bool>, MeshPtr> trains;
     std::map<std::tuple<int, int, int>, MeshPtr> ramps;
+    std::map<std::pair<int, int>, MeshPtr> pillars;
+    std::map<std::pair<int, int>, MeshPtr> falling;
 };
 
 ThemeLook::MeshCache& ThemeLook::Meshes(std::shared_ptr<MeshCache>& slot) {
@@ -128,4 +131,96 @@ MeshPtr ThemeLook::RampMesh(float length, float height, float width) const {
         });
     }
     return m;
+}
+
+MeshPtr ThemeLook::PillarMesh(float length, float height) const {
+    MeshCache& cache = Meshes(meshes_);
+    std::lock_guard lock(cache.mutex);
+    MeshPtr& m = cache.pillars[{Key(length), Key(height)}];
+    if (!m) {
+        const ThemePalette& p = palette;
+        PropStyle st = style;
+        m = MeshKit::Make([&](MeshKit& k) {
+            float w = std::min(length, 3.6f);
+            switch (st) {
+            case PropStyle::Snow: {
+                // Blue ice, wider at the foot, with a frosted cap.
+                vec4 ice = C(0.62f, 0.82f, 0.95f);
+                k.Box(vec3(0, height * 0.3f, 0), vec3(w, height * 0.6f, length), ice);
+                k.Box(vec3(0, height * 0.75f, 0), vec3(w * 0.8f, height * 0.3f, length * 0.8f), Shade(ice, 1.1f));
+                k.Cone(vec3(0, height * 0.9f, 0), w * 0.45f, height * 0.25f, C(0.95f, 0.97f, 1.0f));
+                break;
+            }
+            case PropStyle::Exhibition:
+            case PropStyle::Village:
+                // A fluted column on a plinth under a capital.
+                k.Box(vec3(0, 0.4f, 0), vec3(w + 0.4f, 0.8f, length + 0.4f), C(0.85f, 0.83f, 0.78f));
+                k.Cylinder(vec3(0, 0.8f, 0), w * 0.42f, height - 1.6f, C(0.93f, 0.91f, 0.86f), 12);
+                k.Box(vec3(0, height - 0.4f, 0), vec3(w + 0.5f, 0.8f, length + 0.5f), p.accent[0]);
+                break;
+            default:
+                // Concrete with hazard stripes at the foot.
+                k.Box(vec3(0, height / 2, 0), vec3(w, height, length), C(0.62f, 0.62f, 0.64f));
+                for (int i = 0; i < 4; ++i)
+                    k.Box(vec3(0, 0.3f + i * 0.5f, -length / 2 - 0.03f), vec3(w, 0.25f, 0.05f), i % 2 ? C(0.1f, 0.1f, 0.1f) : C(1.0f, 0.8f, 0.1f));
+                k.Box(vec3(0, height - 0.3f, 0), vec3(w + 0.3f, 0.6f, length + 0.3f), p.accent[1]);
+                break;
+            }
+        });
+    }
+    return m;
+}
+
+MeshPtr ThemeLook::FallingMesh(int fallingKind, float length) const {
+    MeshCache& cache = Meshes(meshes_);
+    std::lock_guard lock(cache.mutex);
+    MeshPtr& m = cache.falling[{fallingKind, Key(length)}];
+    if (!m) {
+        bool snowy = style == PropStyle::Snow;
+        m = MeshKit::Make([&](MeshKit& k) {
+            switch (static_cast<FallingKind>(fallingKind)) {
+            case FallingKind::SnowFall: {
+                // A heap of snow (or sand and stones away from the snow) with rocks in it.
+                vec4 heap = snowy ? C(0.94f, 0.96f, 1.0f) : C(0.78f, 0.68f, 0.5f);
+                k.Sphere(vec3(0, 0.35f, 0), vec3(2.0f, 1.0f, length * 0.5f), heap, 4, 10);
+                vec4 rock = C(0.45f, 0.43f, 0.42f);
+                k.Sphere(vec3(-0.9f, 0.7f, -length * 0.2f), vec3(0.55f, 0.45f, 0.5f), rock, 3, 6);
+                k.Sphere(vec3(0.8f, 0.6f, length * 0.15f), vec3(0.5f, 0.4f, 0.45f), Shade(rock, 0.8f), 3, 6);
+                k.Sphere(vec3(0.1f, 1.05f, 0), vec3(0.4f, 0.3f, 0.4f), Shade(rock, 1.2f), 3, 6);
+                break;
+            }
+            case FallingKind::FallingBlockIce: {
+                vec4 ice = snowy ? C(0.6f, 0.84f, 0.98f) : C(0.55f, 0.6f, 0.66f);
+                k.Box(vec3(0, 1.6f, 0), vec3(3.6f, 3.2f, length), ice);
+                k.Box(vec3(0, 3.25f, 0), vec3(3.4f, 0.15f, length * 0.95f), C(0.95f, 0.97f, 1.0f));
+                break;
+            }
+            case FallingKind::BreakingPillarIce: {
+                // The broken shaft leans across the lane, resting on the stump of the pillar
+                // beside the track: its underside is the gap to roll through.
+                vec4 ice = snowy ? C(0.62f, 0.82f, 0.95f) : C(0.86f, 0.84f, 0.78f);
+                k.Box(vec3(0, 2.9f, 0), vec3(6.2f, 1.6f, length), ice, vec3(0, 0, 8.0f));
+                k.Box(vec3(-3.6f, 1.6f, 0), vec3(1.4f, 3.2f, length + 0.4f), Shade(ice, 0.85f));
+                k.Box(vec3(2.9f, 3.9f, 0), vec3(0.9f, 0.6f, length * 0.9f), Shade(ice, 1.1f), vec3(0, 0, 25.0f));
+                break;
+            }
+            }
+        });
+    }
+    return m;
+}
+
+MeshPtr ThemeLook::CrackMesh(int which, float length) {
+    return MeshKit::Make([&](MeshKit& k) {
+        vec4 line = C(0.25f, 0.35f, 0.45f);
+        float z = -length / 2 - 0.03f;
+        if (which == 0) {
+            k.Box(vec3(-0.5f, 1.9f, z), vec3(0.08f, 1.6f, 0.04f), line, vec3(0, 0, 25.0f));
+            k.Box(vec3(0.2f, 1.0f, z), vec3(0.08f, 1.2f, 0.04f), line, vec3(0, 0, -35.0f));
+        } else {
+            k.Box(vec3(0.7f, 2.4f, z), vec3(0.08f, 1.4f, 0.04f), line, vec3(0, 0, -20.0f));
+            k.Box(vec3(-0.9f, 0.8f, z), vec3(0.08f, 1.0f, 0.04f), line, vec3(0, 0, 40.0f));
+            k.Box(vec3(0, 2.8f, z), vec3(1.2f, 0.08f, 0.04f), line, vec3(0, 0, 10.0f));
+        }
+    });
 }

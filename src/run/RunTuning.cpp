@@ -38,6 +38,7 @@ void RunTuning::Fields(TuningFields& f) {
     f.Value("runnerTimings.rollClearTo", runner.rollClearTo, 0, 3);
     f.Value("runnerTimings.drop", runner.drop, 0, 3);
     f.Value("runnerTimings.halfDepth", runner.halfDepth, 0, 5);
+    f.Value("runnerTimings.reaction", runner.reaction, 0, 2);
 }
 
 RunTuning RunTuning::Load(const std::string& path) {

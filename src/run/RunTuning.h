@@ -19,6 +19,7 @@ struct RunnerTimings {
     float rollClearTo = 0.6f;     // ... to here
     float drop = 0.4f;            // falling off a train's far end before the runner can act
     float halfDepth = 0.6f;       // half the runner's depth along the track, with some margin
+    float reaction = 0.3f;        // from something showing late (a train starting, an object dropping) to the first move
 };
 
 struct RunTuning {

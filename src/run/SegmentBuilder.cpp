@@ -11,6 +11,7 @@
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/ChangeLightFence.h"
+#include "run/FallingObject.h"
 #include "run/ItemInformation.h"
 #include "run/MeshKit.h"
 #include "run/RampLift.h"
@@ -72,6 +73,7 @@ GameObject* MakeBarrier(Context& c, GameObject* parent, ObstacleKind kind, int l
     o->tag = ObstacleKindName(kind);
     auto* info = o->AddComponent<BarrierInformation>();
     info->typeFalling = TypeFalling::front;
+    info->obstacleKind = kind;
     GameObject* mesh = Child(c.world, "Mesh", o);
     switch (kind) {
     case ObstacleKind::LowBarrier:
@@ -93,7 +95,16 @@ GameObject* MakeBarrier(Context& c, GameObject* parent, ObstacleKind kind, int l
         AddRenderer(mesh, c.look.TrainMesh(length, t.trainHeight, t.trainWidth, moving), ThemeLook::SolidMaterial());
         break;
     }
-    case ObstacleKind::Ramp: break;
+    case ObstacleKind::Pillar: {
+        float h = t.trainHeight + 1.8f;
+        o->AddComponent<engine::BoxCollider>(vec3(std::min(length, 3.6f), h, length), vec3(0, h / 2, 0));
+        AddRenderer(mesh, c.look.PillarMesh(length, h), ThemeLook::SolidMaterial());
+        break;
+    }
+    case ObstacleKind::Ramp:
+    case ObstacleKind::Falling:
+    case ObstacleKind::Wall:
+    case ObstacleKind::Block: break;
     }
     auto* ctrl = o->AddComponent<BarrierController>();
     ctrl->lengthBarrier = length;
@@ -129,6 +140,7 @@ GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleEntry& o) {
     auto* info = ramp->AddComponent<BarrierInformation>();
     info->typeBarrier = TypeBarrier::neverFall;
     info->neverDestroy = true;
+    info->obstacleKind = ObstacleKind::Ramp;
     GameObject* mesh = Child(c.world, "Mesh", ramp);
     AddRenderer(mesh, c.look.RampMesh(o.length, t.trainHeight, t.trainWidth), ThemeLook::SolidMaterial());
     // The slope's collider: a thin board tilted up along +z, its top face on the slope.
@@ -142,7 +154,63 @@ GameObject* MakeRamp(Context& c, GameObject* parent, const ObstacleEntry& o) {
     slopeInfo->typeBarrier = TypeBarrier::neverFall;
     slopeInfo->neverDestroy = true;
     slopeInfo->parentBarrier = ramp;
+    slopeInfo->obstacleKind = ObstacleKind::Ramp;
     return ramp;
+}
+
+// A falling object: the whole obstacle rests at its landing place; a trigger across the track
+// `trigger` units before it sets off the hidden body, which drops into the lane.
+GameObject* MakeFalling(Context& c, GameObject* parent, const ObstacleEntry& e, const std::string& name) {
+    const RunTuning& t = c.tuning;
+    GameObject* o = Child(c.world, name, parent, vec3(e.lane * kLane, 0, c.Z(e.z + e.length / 2)));
+    o->layer = Layer("RNK-Barrier");
+    o->tag = std::string(ObstacleKindName(ObstacleKind::Falling)) + "-" + FallingKindName(e.falling);
+    o->AddComponent<BarrierController>()->lengthBarrier = e.length;
+
+    GameObject* body = Child(c.world, "Body", o);
+    body->layer = o->layer;
+    auto* bodyInfo = body->AddComponent<BarrierInformation>();
+    bodyInfo->parentBarrier = o;
+    bodyInfo->obstacleKind = ObstacleKind::Falling;
+    bodyInfo->typeFalling = TypeFalling::front;
+    switch (e.falling) {
+    case FallingKind::SnowFall:
+        body->AddComponent<engine::BoxCollider>(vec3(4.0f, t.lowBarrierHeight, e.length), vec3(0, t.lowBarrierHeight / 2, 0));
+        break;
+    case FallingKind::FallingBlockIce:
+        body->AddComponent<engine::BoxCollider>(vec3(3.6f, 3.2f, e.length), vec3(0, 1.6f, 0));
+        break;
+    case FallingKind::BreakingPillarIce: {
+        float h = t.highBarrierTop - t.highBarrierGap;
+        body->AddComponent<engine::BoxCollider>(vec3(4.2f, h, e.length), vec3(0, t.highBarrierGap + h / 2, 0));
+        bodyInfo->typeFalling = TypeFalling::back;
+        break;
+    }
+    }
+    GameObject* mesh = Child(c.world, "Mesh", body);
+    AddRenderer(mesh, c.look.FallingMesh(static_cast<int>(e.falling), e.length), ThemeLook::SolidMaterial());
+    auto* fall = body->AddComponent<FallingObject>();
+    fall->dropHeight = e.falling == FallingKind::SnowFall ? 9.0f : 14.0f;
+    if (e.falling == FallingKind::FallingBlockIce) {
+        auto* cracks = body->AddComponent<FallingBlockController>();
+        for (int i = 0; i < 2; ++i) {
+            GameObject* crack = Child(c.world, i == 0 ? "CrackA" : "CrackB", body);
+            AddRenderer(crack, ThemeLook::CrackMesh(i, e.length), ThemeLook::GlowMaterial());
+            crack->SetActive(false);
+            (i == 0 ? cracks->mCrackA : cracks->mCrackB) = crack;
+        }
+    }
+
+    GameObject* trigger = Child(c.world, "Trigger", o, vec3(-e.lane * kLane, 2.5f, -e.length / 2 - e.trigger));
+    trigger->AddComponent<engine::BoxCollider>(vec3(16.0f, 8.0f, 1.0f))->SetTrigger(true);
+    auto* info = trigger->AddComponent<BarrierInformation>();
+    info->isMoving = true;
+    info->movingBarrier = body;
+    info->typeMovingBarrier = static_cast<TypeMovingBarrier>(static_cast<int>(e.falling));
+    info->parentBarrier = o;
+    info->obstacleKind = ObstacleKind::Falling;
+    body->SetActive(false);
+    return o;
 }
 
 GameObject* MakePickup(Context& c, GameObject* parent, int typeItem, vec3 local, int chance, bool air, const std::string& name) {
@@ -207,13 +275,18 @@ void Floor(Context& c, GameObject* root) {
             b->isWallLeft = side < 0;
             b->isWallRight = side > 0;
             b->neverDestroy = true;
+            b->obstacleKind = ObstacleKind::Wall;
         }
     }
     for (const ColliderEntry& s : d.colliders) {
         GameObject* o = Child(c.world, "Collider", colliders, vec3(s.x, s.y, c.Z(s.z)));
         o->layer = Layer(s.terrain ? "RNK-Terrain" : "RNK-Barrier");
         o->AddComponent<engine::BoxCollider>(vec3(s.sx, s.sy, s.sz));
-        if (!s.terrain) o->AddComponent<BarrierInformation>()->typeFalling = TypeFalling::front;
+        if (!s.terrain) {
+            auto* b = o->AddComponent<BarrierInformation>();
+            b->typeFalling = TypeFalling::front;
+            b->obstacleKind = ObstacleKind::Block;
+        }
     }
 }
 
@@ -312,6 +385,10 @@ GameObject* SegmentBuilder::Build(engine::World& world, const SegmentDesign& des
         std::string name = std::string(ObstacleKindName(o.kind)) + std::to_string(index++);
         if (o.kind == ObstacleKind::Ramp) {
             MakeRamp(c, info->containDisplays, o);
+            continue;
+        }
+        if (o.kind == ObstacleKind::Falling) {
+            MakeFalling(c, info->containDisplays, o, name);
             continue;
         }
         GameObject* b = MakeBarrier(c, info->containDisplays, o.kind, o.lane, o.z, o.length, o.speed, o.chance, name);

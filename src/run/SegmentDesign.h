@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-enum class ObstacleKind {
-    LowBarrier,   // knee-high fence across one lane: jump over it
-    HighBarrier,  // sign gantry with a gap at the bottom: roll under it
-    Train,        // standing train: change lane, or run onto its roof from a ramp
-    MovingTrain,  // train driving towards the runner once it is in range
-    Ramp,         // slope up onto the roof of the train that follows it in the same lane
-};
+#include "run/ObstacleKind.h"
 
-const char* ObstacleKindName(ObstacleKind kind);
+// ObstacleKind and FallingKind live with the contact code that reads them.
 
 // What stands in an obstacle's place when its draw against `chance` fails.
 enum class InsteadKind { None, Coins, LowBarrier, HighBarrier };
@@ -27,6 +21,8 @@ struct ObstacleEntry {
     float length = 0;   // along the track
     float speed = 0;    // moving trains: units per fixed step per unit of game speed, towards the runner
     int chance = 100;   // percent that the obstacle itself appears at a reset
+    FallingKind falling = FallingKind::SnowFall;  // falling objects: what drops
+    float trigger = 0;  // falling objects: how far ahead of the landing place the runner sets it off
     InsteadKind instead = InsteadKind::None;
     int line = 0;       // source line, for messages
     float farEnd() const { return z + length; }

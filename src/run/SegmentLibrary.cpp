@@ -167,6 +167,7 @@ std::string CheckWhole(const SegmentDesign& d) {
             const ObstacleEntry& a = d.obstacles[i];
             const ObstacleEntry& b = d.obstacles[j];
             if (a.lane != b.lane) continue;
+            // A falling object lands where it may, but never on top of another obstacle.
             if (a.z < b.farEnd() - 1e-3f && b.z < a.farEnd() - 1e-3f)
                 return at(b.line) + ObstacleKindName(b.kind) + " overlaps the " + ObstacleKindName(a.kind) + " of line " + std::to_string(a.line);
         }
@@ -253,7 +254,7 @@ void ParseMusic(Statement& st, DesignParse& p) {
     p.d.music.push_back(m);
 }
 
-// "low", "high", "train", "moving" and "ramp".
+// "low", "high", "train", "moving", "pillar" and "ramp".
 void ParseObstacle(Statement& st, DesignParse& p) {
     ObstacleEntry o;
     o.line = p.line;
@@ -262,15 +263,20 @@ void ParseObstacle(Statement& st, DesignParse& p) {
            : verb == "high"     ? ObstacleKind::HighBarrier
            : verb == "train"    ? ObstacleKind::Train
            : verb == "moving"   ? ObstacleKind::MovingTrain
+           : verb == "pillar"   ? ObstacleKind::Pillar
                                 : ObstacleKind::Ramp;
     bool barrier = o.kind == ObstacleKind::LowBarrier || o.kind == ObstacleKind::HighBarrier;
     if (auto l = st.Lane()) o.lane = *l;
     if (auto z = st.Number("z", true, 0, 300)) o.z = *z;
-    if (auto len = st.Number("length", !barrier, barrier ? 0.5f : 6.0f, barrier ? 4.0f : 120.0f)) o.length = *len;
+    bool optionalLength = barrier || o.kind == ObstacleKind::Pillar;
+    float minLength = barrier ? 0.5f : o.kind == ObstacleKind::Pillar ? 1.5f : 6.0f;
+    float maxLength = barrier ? 4.0f : o.kind == ObstacleKind::Pillar ? 6.0f : 120.0f;
+    if (auto len = st.Number("length", !optionalLength, minLength, maxLength)) o.length = *len;
     else if (barrier) o.length = 1.0f;
     if (o.kind == ObstacleKind::MovingTrain) {
         if (auto s = st.Number("speed", true, 0.05f, 1.0f)) o.speed = *s;
     }
+    if (o.kind == ObstacleKind::Pillar && o.length == 0) o.length = 3.0f;
     if (auto c = st.Integer("chance", false, 0, 100)) o.chance = *c;
     if (auto e = st.Value("else", false)) {
         if (!barrier) st.Fail("only barriers take 'else'");
@@ -283,6 +289,27 @@ void ParseObstacle(Statement& st, DesignParse& p) {
     } else if (o.chance < 100 && !barrier) {
         st.Fail("only barriers may have a chance to be left out");
     }
+    p.d.obstacles.push_back(o);
+}
+
+// "falling snow|ice|pillar lane L z Z [length N] [trigger D]": lands at z, set off when the
+// runner comes within `trigger` of it.
+void ParseFalling(Statement& st, DesignParse& p) {
+    st.UsePositional(1);
+    ObstacleEntry o;
+    o.line = p.line;
+    o.kind = ObstacleKind::Falling;
+    const std::string what = st.Word(0);
+    if (what == "snow") o.falling = FallingKind::SnowFall;
+    else if (what == "ice") o.falling = FallingKind::FallingBlockIce;
+    else if (what == "pillar") o.falling = FallingKind::BreakingPillarIce;
+    else st.Fail("'falling' takes snow, ice or pillar");
+    if (auto l = st.Lane()) o.lane = *l;
+    if (auto z = st.Number("z", true, 0, 300)) o.z = *z;
+    o.length = o.falling == FallingKind::BreakingPillarIce ? 1.2f : 3.0f;
+    if (auto len = st.Number("length", false, 1.0f, 8.0f)) o.length = *len;
+    o.trigger = 60;
+    if (auto t = st.Number("trigger", false, 20.0f, 120.0f)) o.trigger = *t;
     p.d.obstacles.push_back(o);
 }
 
@@ -361,6 +388,7 @@ constexpr StatementKind kStatements[] = {
     {"code", ParseCode},         {"length", ParseLength},     {"menu", ParseSwitch},      {"twoside", ParseSwitch},      {"restart", ParseSwitch},
     {"alt", ParseAlt},           {"music", ParseMusic},       {"low", ParseObstacle},     {"high", ParseObstacle},
     {"train", ParseObstacle},    {"moving", ParseObstacle},   {"ramp", ParseObstacle},    {"coins", ParseCoins},
+    {"pillar", ParseObstacle},   {"falling", ParseFalling},
     {"pickup", ParsePickup},     {"deco", ParseDeco},         {"collider", ParseCollider},
 };
 
@@ -379,6 +407,19 @@ const char* ObstacleKindName(ObstacleKind kind) {
     case ObstacleKind::Train: return "train";
     case ObstacleKind::MovingTrain: return "moving";
     case ObstacleKind::Ramp: return "ramp";
+    case ObstacleKind::Pillar: return "pillar";
+    case ObstacleKind::Falling: return "falling";
+    case ObstacleKind::Wall: return "wall";
+    case ObstacleKind::Block: return "collider";
+    }
+    return "?";
+}
+
+const char* FallingKindName(FallingKind kind) {
+    switch (kind) {
+    case FallingKind::SnowFall: return "snow";
+    case FallingKind::FallingBlockIce: return "ice";
+    case FallingKind::BreakingPillarIce: return "pillar";
     }
     return "?";
 }

@@ -7,7 +7,7 @@
 //
 // The palettes are content (content/themes.json); which props a theme builds is code. Files by
 // concept: ThemeLook.cpp (palettes, materials, track and side dressing, decorations),
-// ObstacleMeshes.cpp (barriers, trains, ramps), PickupMeshes.cpp (coins and pickups).
+// ObstacleMeshes.cpp (barriers, trains, ramps, pillars, falling objects), PickupMeshes.cpp (coins and pickups).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,6 +75,13 @@ public:
     engine::MeshPtr HighBarrierMesh(float gap, float top) const;
     engine::MeshPtr TrainMesh(float length, float height, float width, bool moving) const;
     engine::MeshPtr RampMesh(float length, float height, float width) const;
+    // A column standing in a lane, in the theme's own style (an exhibit column, a bridge pylon,
+    // a concrete pillar, a pillar of ice ...); `length` along z, `height` up.
+    engine::MeshPtr PillarMesh(float length, float height) const;
+    // A falling object as it lies once landed (FallingKind value), `length` along z; and the
+    // two crack overlays of an ice block.
+    engine::MeshPtr FallingMesh(int fallingKind, float length) const;
+    static engine::MeshPtr CrackMesh(int which, float length);
 
     static engine::MeshPtr CoinMesh();
     static engine::MeshPtr LampMesh();

@@ -31,7 +31,7 @@ TEST(PassabilityChecker, AcceptsEveryShippedDesignAndJoin) {
     SegmentLibrary lib = SegmentLibrary::Load(Content() + "/segments");
     std::vector<float> speeds;
     for (int i = 0; i <= 4; ++i) speeds.push_back(t.minSpeedGame + (t.maxSpeedGame - t.minSpeedGame) * i / 4.0f);
-    LibraryCheck r = CheckLibrary(lib, Model(), speeds, t.maxShowTerrainFront);
+    LibraryCheck r = CheckLibrary(lib, Model(), speeds, t.maxShowTerrainFront, 60.0f);
     EXPECT_TRUE(r.ok) << (r.problems.empty() ? "" : r.problems.front());
     EXPECT_EQ(r.designs, static_cast<int>(lib.designs().size()));
     EXPECT_GT(r.joins, r.designs);
@@ -58,6 +58,82 @@ TEST(PassabilityChecker, JudgesLayoutsAtTopSpeed) {
         DesignCheck r = CheckDesign(Design(c.body), m, 1.5f);
         EXPECT_EQ(r.passable, c.passable) << c.name << ": " << r.problem;
     }
+}
+
+TEST(PassabilityChecker, MovingTrainsAndFallingObjectsCountAtTheirSpeeds) {
+    // Standing trains fill the outer lanes from 30 to 55; the middle lane is the way through, and
+    // past their end the runner has to leave it before the train at 85.
+    const char* walls = "train lane -1 z 30 length 25\ntrain lane 1 z 30 length 25\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        float speed;
+        bool passable;
+    } cases[] = {
+        {"a standing train at 85 leaves 30 units to change lane", std::string(walls) + "train lane 0 z 85 length 12\n", 1.5f, true},
+        {"a slow train coming head-on still leaves room", std::string(walls) + "moving lane 0 z 85 length 12 speed 0.1\n", 1.5f, true},
+        {"a fast one closes the gap before the walls end", std::string(walls) + "moving lane 0 z 85 length 12 speed 0.5\n", 1.5f, false},
+        {"the same fast train is no easier at the start speed", std::string(walls) + "moving lane 0 z 85 length 12 speed 0.5\n", 0.78f, false},
+        {"an ice block set off 80 ahead is seen in time", "falling ice lane 0 z 90 trigger 80\n", 1.5f, true},
+        {"set off 20 ahead it leaves no time to react", "falling ice lane 0 z 90 trigger 20\n", 1.5f, false},
+        {"snow that lands as a heap is jumped", "falling snow lane 0 z 60 trigger 60\ntrain lane -1 z 20 length 70\ntrain lane 1 z 20 length 70\n", 1.5f, true},
+        {"an ice block between two trains has no way round", "falling ice lane 0 z 60 trigger 60\ntrain lane -1 z 20 length 70\ntrain lane 1 z 20 length 70\n", 1.5f, false},
+        {"columns in two lanes leave the third", "pillar lane -1 z 50\npillar lane 0 z 50\n", 1.5f, true},
+        {"columns in all three block the way", "pillar lane -1 z 50\npillar lane 0 z 50\npillar lane 1 z 50\n", 0.78f, false},
+    };
+    CheckModel m = Model();
+    for (const Case& c : cases) {
+        DesignCheck r = CheckDesign(Design(c.body), m, c.speed);
+        EXPECT_EQ(r.passable, c.passable) << c.name << ": " << r.problem;
+    }
+}
+
+TEST(PassabilityChecker, EveryAlternativeMustHaveAFreeCopyWhenItsPositionIsLaid) {
+    // Ten plain positions; position 1 names the code at `at` as its alternative. With four live
+    // segments the track looks only before the position or four beyond it, and as the list
+    // wraps the last two positions are still live when position 1 is laid.
+    struct Case {
+        int at;
+        bool ok;
+    } cases[] = {{2, false}, {4, false}, {5, true}, {7, true}, {8, false}, {9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        SegmentLibrary lib;
+        SceneList scene;
+        scene.name = "Test";
+        for (int i = 0; i < 10; ++i) {
+            SegmentDesign d;
+            d.code = "T0" + std::to_string(i);
+            d.file = "segments/" + d.code + ".seg";
+            d.length = 100;
+            scene.codes.push_back(d.code);
+            if (i == 1) {
+                d.alternatives = {"T0" + std::to_string(c.at)};
+                d.percentRan = 30;
+            }
+            lib.AddDesign(d);
+        }
+        lib.AddScene(scene);
+        LibraryCheck r = CheckLibrary(lib, Model(), {1.0f}, 4);
+        EXPECT_EQ(r.ok, c.ok) << (r.problems.empty() ? "" : r.problems.front());
+    }
+}
+
+TEST(PassabilityChecker, SceneLoopsMustLastTheirMinute) {
+    SegmentLibrary lib;
+    SceneList scene;
+    scene.name = "Short";
+    for (int i = 0; i < 5; ++i) {
+        SegmentDesign d;
+        d.code = "T1" + std::to_string(i);
+        d.file = "segments/" + d.code + ".seg";
+        d.length = 100;  // 500 units: 12.8 s at 39 units a second
+        scene.codes.push_back(d.code);
+        lib.AddDesign(d);
+    }
+    lib.AddScene(scene);
+    EXPECT_FALSE(CheckLibrary(lib, Model(), {0.78f}, 4, 60.0f).ok);
+    EXPECT_TRUE(CheckLibrary(lib, Model(), {0.78f}, 4, 12.0f).ok);
 }
 
 TEST(PassabilityChecker, EveryMixOfChanceObstaclesMustBePassable) {

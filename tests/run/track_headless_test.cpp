@@ -68,11 +68,12 @@ TEST(Headless, SameArgumentsGiveTheSameSummary) {
 TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
     std::string dir = engine::Paths::MakeTempDir("ld-script");
     std::string path = dir + "/script.txt";
-    // The first launch greets with a popup: a tap closes it, then play and a few moves.
+    // The first launch greets with a popup once the segment pool is built (one segment a
+    // physics step): a tap closes it, then play and a few moves.
     std::ofstream(path) << "# close the greeting, then run\n"
-                           "3.5 tap\n4.0 play\n7.0 left\n7.6 up\n8.4 right\n9.2 down\n10.0 right\n";
+                           "5.5 tap\n6.0 play\n9.0 left\n9.6 up\n10.4 right\n11.2 down\n12.0 right\n";
     std::string out;
-    ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "12", "--summary"}, &out), 0);
+    ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "14", "--summary"}, &out), 0);
     EXPECT_NE(out.find("\"runs\": 1"), std::string::npos) << out;
     EXPECT_NE(out.find("\"laneChanges\": 3"), std::string::npos) << out;
     EXPECT_NE(out.find("\"jumps\": 1"), std::string::npos) << out;

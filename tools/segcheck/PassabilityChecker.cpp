@@ -11,8 +11,15 @@ enum class BlockType { Low, High, Solid, Ramp, Roof };
 
 struct Block {
     int lane;
-    float a, b;  // depth extent
+    float a, b;  // depth extent (of a moving train: before it starts)
     BlockType type;
+    // A moving train starts when the runner reaches `start` and then closes on it by `k` units
+    // of depth for every unit the runner runs (its speed over the runner's), plus `slack` for
+    // the whole physics step it may move at once.
+    float k = 0, start = 0, slack = 0;
+    // A falling object exists from the moment the runner reaches its trigger at `appear`.
+    float appear = -1e9f;
+    float Shift(float d) const { return k > 0 ? std::max(0.0f, d - start) * k : 0.0f; }
 };
 
 enum Mode : int { Run, Jump, Roll, Change, Ramp, Roof, RoofChange, Drop, ModeCount };
@@ -40,7 +47,7 @@ struct LaneHits {
 class Walker {
 public:
     Walker(const std::vector<Block>& blocks, const CheckModel& m, float speedGame, float length)
-        : blocks_(blocks), m_(m), length_(length) {
+        : blocks_(blocks), m_(m), length_(length), speedGame_(speedGame) {
         step_ = m.numEditSpeed * speedGame * m.dt;
         steps_ = static_cast<int>(std::ceil(length / step_));
         auto toSteps = [&](float s) { return std::max(1, static_cast<int>(std::lround(s / m.dt))); };
@@ -50,17 +57,21 @@ public:
         dropSteps_ = toSteps(m.runner.drop);
     }
 
-    // Runs from running in `lane` at depth 0; fills the lanes running at the far end and the
-    // farthest depth any path reached.
-    bool From(int lane, bool exits[3], float* reached) const {
+    // Runs from running in `lane` at depth `start`; fills the lanes running at the far end and
+    // the farthest depth any path reached. Until the runner reaches `freezeUntil` it keeps
+    // running as it was: it has not yet reacted to what just showed.
+    bool From(int lane, bool exits[3], float* reached, float start = 0, float freezeUntil = 0) const {
+        int first = static_cast<int>(std::floor(start / step_));
         std::set<State> now{State{Run, lane, lane, 0}};
-        float best = 0;
-        for (int k = 1; k <= steps_ && !now.empty(); ++k) {
-            float d0 = (k - 1) * step_, d1 = std::min(k * step_, length_);
+        if (start > 0 && !Valid(State{Run, lane, lane, 0}, start, start)) now.clear();
+        float best = start;
+        for (int k = first + 1; k <= steps_ && !now.empty(); ++k) {
+            float d0 = std::max((k - 1) * step_, start), d1 = std::min(k * step_, length_);
+            bool frozen = d1 < freezeUntil;
             std::set<State> next;
             for (const State& s : now)
                 for (const State& n : Successors(s, d1))
-                    if (Valid(n, d0, d1)) next.insert(n);
+                    if ((!frozen || s.mode != Run || n.mode == Run || n.mode == Ramp) && Valid(n, d0, d1)) next.insert(n);
             now.swap(next);
             if (!now.empty()) best = d1;
         }
@@ -75,10 +86,14 @@ private:
         LaneHits h;
         float lo = d0 - m_.runner.halfDepth, hi = d1 + m_.runner.halfDepth;
         for (const Block& b : blocks_) {
-            if (b.lane != lane) continue;
+            if (b.lane != lane || d1 < b.appear) continue;
             if (b.type == BlockType::Ramp && d1 >= b.a && d1 <= b.b) h.rampAtCentre = true;
             if (b.type == BlockType::Roof && d1 >= b.a && d1 <= b.b) h.roofAtCentre = true;
-            if (b.a >= hi || b.b <= lo) continue;
+            // A moving train's near end where it is when the runner's step ends, its far end
+            // where it was when the step began: everything it swept meanwhile.
+            float a = b.a - b.Shift(d1) - (b.k > 0 && d1 > b.start ? b.slack : 0.0f);
+            float bb = b.b - b.Shift(d0);
+            if (a >= hi || bb <= lo) continue;
             switch (b.type) {
             case BlockType::Low: h.low = true; break;
             case BlockType::High: h.high = true; break;
@@ -186,6 +201,7 @@ private:
     const std::vector<Block>& blocks_;
     const CheckModel& m_;
     float length_;
+    float speedGame_;
     float step_ = 1;
     int steps_ = 0;
     int jumpSteps_ = 1, rollSteps_ = 1, changeSteps_ = 1, dropSteps_ = 1;
@@ -193,7 +209,7 @@ private:
 
 // The obstacles of one mix of the chance obstacles: bit i of `mask` set means chance obstacle i
 // is left out for its replacement.
-std::vector<Block> BlocksOf(const SegmentDesign& d, const CheckModel& m, unsigned mask, std::string* problem) {
+std::vector<Block> BlocksOf(const SegmentDesign& d, const CheckModel& m, float speedGame, unsigned mask, std::string* problem) {
     std::vector<Block> out;
     int chanceIndex = 0;
     for (const ObstacleEntry& o : d.obstacles) {
@@ -215,19 +231,35 @@ std::vector<Block> BlocksOf(const SegmentDesign& d, const CheckModel& m, unsigne
             out.push_back({o.lane, o.z, o.farEnd(), BlockType::Roof});
             break;
         case ObstacleKind::MovingTrain: {
-            // Met where the runner and the train close on each other from the moment it starts.
+            // It starts when its near end comes within range, then closes on the runner at its
+            // own speed on top of the runner's: where they meet depends on both.
             float vt = o.speed * m.fixedStepsPerSecond;
             float r = vt / (m.numEditSpeed + vt);
-            float a = o.z - m.rangeRunObj * r;
-            float b = a + o.length * (1 - r);
-            if (a < 0 && problem && problem->empty()) {
+            float meet = o.z - m.rangeRunObj * r;
+            if (meet < 0 && problem && problem->empty()) {
                 std::ostringstream s;
-                s << d.file << ":" << o.line << ": the moving train meets the runner before the segment starts (at depth " << a << ")";
+                s << d.file << ":" << o.line << ": the moving train meets the runner before the segment starts (at depth " << meet << ")";
                 *problem = s.str();
             }
-            out.push_back({o.lane, a, b, BlockType::Solid});
+            Block b{o.lane, o.z, o.farEnd(), BlockType::Solid};
+            b.k = vt / m.numEditSpeed;
+            b.start = o.z - m.rangeRunObj;
+            b.slack = o.speed * speedGame;
+            out.push_back(b);
             break;
         }
+        case ObstacleKind::Pillar: out.push_back({o.lane, o.z, o.farEnd(), BlockType::Solid}); break;
+        case ObstacleKind::Falling: {
+            BlockType t = o.falling == FallingKind::SnowFall ? BlockType::Low
+                        : o.falling == FallingKind::FallingBlockIce ? BlockType::Solid
+                                                                    : BlockType::High;
+            Block b{o.lane, o.z, o.farEnd(), t};
+            b.appear = o.z - o.trigger;
+            out.push_back(b);
+            break;
+        }
+        case ObstacleKind::Wall:
+        case ObstacleKind::Block: break;
         case ObstacleKind::Ramp: out.push_back({o.lane, o.z, o.farEnd(), BlockType::Ramp}); break;
         }
     }
@@ -262,7 +294,7 @@ DesignCheck CheckDesign(const SegmentDesign& design, const CheckModel& model, fl
     for (int lane = -1; lane <= 1; ++lane) result.fromLane[lane + 1] = true;
     std::string problem;
     for (unsigned mask = 0; mask < (1u << chances); ++mask) {
-        std::vector<Block> blocks = BlocksOf(design, model, mask, &problem);
+        std::vector<Block> blocks = BlocksOf(design, model, speedGame, mask, &problem);
         Walker w(blocks, model, speedGame, design.length);
         for (int lane = -1; lane <= 1; ++lane) {
             float reached = 0;
@@ -281,12 +313,38 @@ DesignCheck CheckDesign(const SegmentDesign& design, const CheckModel& model, fl
             }
         }
     }
+    // What shows late, a train that starts towards the runner or an object that drops, must leave
+    // a runner who happens to be in its lane time to see it, react and get out of the way.
+    if (problem.empty()) {
+        float perUnit = model.numEditSpeed * speedGame;  // depth the runner covers in a second
+        for (unsigned mask = 0; mask < (1u << chances) && problem.empty(); ++mask) {
+            std::vector<Block> blocks = BlocksOf(design, model, speedGame, mask, nullptr);
+            Walker w(blocks, model, speedGame, design.length);
+            for (const ObstacleEntry& o : design.obstacles) {
+                float shows;
+                if (o.kind == ObstacleKind::MovingTrain) shows = o.z - model.rangeRunObj;
+                else if (o.kind == ObstacleKind::Falling) shows = o.z - o.trigger;
+                else continue;
+                shows = std::max(shows, 0.0f);
+                float reached = 0;
+                bool exits[3] = {false, false, false};
+                if (w.From(o.lane, exits, &reached, shows, shows + perUnit * model.runner.reaction)) continue;
+                if (reached <= shows) continue;  // nobody runs in that lane there
+                std::ostringstream m;
+                m << design.file << ":" << o.line << ": a runner in lane " << o.lane << " when the " << ObstacleKindName(o.kind)
+                  << " shows (depth " << shows << ") cannot react in time at speed " << speedGame << " (stuck at depth " << reached << ")";
+                problem = m.str();
+                break;
+            }
+        }
+    }
     result.passable = result.fromLane[0] && result.fromLane[1] && result.fromLane[2] && problem.empty();
     result.problem = problem;
     return result;
 }
 
-LibraryCheck CheckLibrary(const SegmentLibrary& library, const CheckModel& model, const std::vector<float>& speeds, int guideLoop) {
+LibraryCheck CheckLibrary(const SegmentLibrary& library, const CheckModel& model, const std::vector<float>& speeds, int guideLoop,
+                          float minLoopSeconds) {
     LibraryCheck out;
     struct PerDesign {
         bool fromLane[3] = {true, true, true};
@@ -340,6 +398,52 @@ LibraryCheck CheckLibrary(const SegmentLibrary& library, const CheckModel& model
         };
         for (size_t i = 0; i < n; ++i) joinPositions(i, (i + 1) % n);
         if (!scene.bonus && n > static_cast<size_t>(guideLoop) && guideLoop > 0) joinPositions(guideLoop - 1, 0);
+        if (!scene.bonus) {
+            // Every alternative must have a hidden copy whenever its position is laid: the track
+            // looks for one before the position (beyond the live segments) or a whole chain
+            // beyond it, and the live segments may hold copies as their own alternatives.
+            int front = std::max(guideLoop, 1);
+            for (size_t k = 0; k < n; ++k) {
+                const SegmentDesign* d = library.Find(codes[k]);
+                if (!d) continue;
+                for (const std::string& alt : d->alternatives) {
+                    int free = 0, taken = 0;
+                    for (size_t j = 0; j < n; ++j) {
+                        if (codes[j] != alt) continue;
+                        bool searched = j < k || j >= k + static_cast<size_t>(front);
+                        bool live = false;
+                        for (int back = 1; back < front; ++back)
+                            if ((k + n * 4 - static_cast<size_t>(back)) % n == j) live = true;
+                        if (searched && !live) ++free;
+                    }
+                    for (int back = 1; back < front; ++back) {
+                        const SegmentDesign* liveDesign = library.Find(codes[(k + n * 4 - static_cast<size_t>(back)) % n]);
+                        if (liveDesign && std::find(liveDesign->alternatives.begin(), liveDesign->alternatives.end(), alt) != liveDesign->alternatives.end())
+                            ++taken;
+                    }
+                    if (free - taken < 1) {
+                        out.ok = false;
+                        out.problems.push_back("scene " + scene.name + ": alternative " + alt + " of " + codes[k] + " (position " + std::to_string(k) +
+                                               ") has no free copy when that position is laid");
+                    }
+                }
+            }
+            // A loop of the scene must last a minute at the start speed, or the player sees the
+            // same stretch again within it.
+            if (!speeds.empty() && minLoopSeconds > 0) {
+                float length = 0;
+                for (const std::string& code : codes)
+                    if (const SegmentDesign* d = library.Find(code)) length += d->length;
+                float seconds = length / (model.numEditSpeed * speeds.front());
+                if (seconds < minLoopSeconds) {
+                    out.ok = false;
+                    std::ostringstream m;
+                    m << "scene " << scene.name << ": its list lasts " << seconds << " s at speed " << speeds.front() << ", under "
+                      << minLoopSeconds << " s";
+                    out.problems.push_back(m.str());
+                }
+            }
+        }
         // A scene starts at its first code in the centre lane.
         if (n > 0) {
             int i0 = indexOf(codes[0]);

@@ -46,5 +46,8 @@ struct LibraryCheck {
 
 // Every design of the library at `speeds`, and every join the scene lists can make (each
 // position with its alternatives, the list wrapping to its start, and the guide's loop over the
-// first `guideLoop` codes of each normal scene).
-LibraryCheck CheckLibrary(const SegmentLibrary& library, const CheckModel& model, const std::vector<float>& speeds, int guideLoop = 4);
+// first `guideLoop` codes of each normal scene). In every normal scene each alternative must have
+// a free copy whenever its position is laid (`guideLoop` is also the number of live segments),
+// and a loop of the list must last `minLoopSeconds` at the first of `speeds` (0: not checked).
+LibraryCheck CheckLibrary(const SegmentLibrary& library, const CheckModel& model, const std::vector<float>& speeds, int guideLoop = 4,
+                          float minLoopSeconds = 0);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     CheckModel model = CheckModel::FromTuning(tuning);
     std::vector<float> speeds;
     for (int i = 0; i <= 4; ++i) speeds.push_back(tuning.minSpeedGame + (tuning.maxSpeedGame - tuning.minSpeedGame) * i / 4.0f);
-    LibraryCheck result = CheckLibrary(library, model, speeds, tuning.maxShowTerrainFront);
+    LibraryCheck result = CheckLibrary(library, model, speeds, tuning.maxShowTerrainFront, 60.0f);
     for (const std::string& e : library.errors()) std::printf("error: %s\n", e.c_str());
     for (const std::string& p : result.problems) std::printf("fail: %s\n", p.c_str());
     if (verbose)
