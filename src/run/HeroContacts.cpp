@@ -30,9 +30,9 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision,
         vec3 feet = transform()->position();
         engine::Bounds self = BodyBounds();
         float rise = other.max().y - feet.y;  // how far the obstacle's top stands above the feet
-        // A step the runner's feet are on (a little more while rolling, whose shrunk body sits
-        // lower in the contact), or a contact that lifts the runner from below.
-        float stepOn = isDown ? 0.5f : 0.3f;
+        // A step the feet are on or can take (a roof edge met a little low off a ramp; a fence
+        // is taller than that and must be jumped), or a contact that lifts the runner from below.
+        float stepOn = isDown ? 0.5f : 1.0f;
         bool underneath = rise <= stepOn || (n.y > 0.5f && rise < self.size().y * 0.5f);
         if (underneath) {
             t = TypeCollider::bottom;
