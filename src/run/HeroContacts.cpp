@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "run/CameraController.h"
+#include "run/CrashPresentation.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
@@ -172,6 +173,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     }
     CancelInvoke();
     if (crashed) crashed(typeDie);
+    if (CrashPresentation* show = world().FindObjectOfType<CrashPresentation>()) show->Play(typeDie);
     switch (typeDie) {
     case TypeFalling::front:
         statusHero = StatusHero::fallA;

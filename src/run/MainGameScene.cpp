@@ -20,6 +20,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/TouchArea.h"
 #include "run/ChangeHeightFog.h"
+#include "run/CrashPresentation.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/CurvedController.h"
 #include "run/PageHighScore.h"
@@ -354,6 +355,7 @@ void BuildMainGameScene(engine::World& world) {
     bend->maxXBend = tuning.bendX;
     bend->minYBend = -tuning.bendY;
     bend->maxYBend = 0.3f;
+    cam->AddComponent<CrashPresentation>();
     auto* fog = cam->AddComponent<ChangeHeightFog>();
     fog->fogOrigin = vec2(tuning.fogStart, tuning.fogEnd);
     fog->SetEnabled(false);
@@ -386,6 +388,8 @@ void BuildMainGameScene(engine::World& world) {
     BuildPages(world, canvas, page);
     if (page->containHighScore)
         if (auto* hs = page->containHighScore->GetComponentInChildren<PageHighScore>(true)) hs->pointShowHero = showHero;
+    // Over the run's screen, under the pages: the glass a crash into an obstacle cracks.
+    page->panelCrackGlass = CrashPresentation::BuildCrackGlass(world, main);
     area->onPress.AddListener([page](vec2 p) { page->InputButtonDown(p); });
     area->onHold.AddListener([page](vec2 p) { page->InputButtonStay(p); });
     area->onRelease.AddListener([page](vec2) { page->InputButtonUp(); });
