@@ -1,7 +1,7 @@
 // What the runner's real Bullet contacts mean as the world streams obstacles into it: front
 // crashes of each kind, passing a fence or a gantry the right way, a ramp onto a roof, walking
 // off a roof's end, side bumps and the fatal second one, the hoverboard taking a crash, and no
-// thin barrier ever passing through the runner unseen at any display rate.
+// thin barrier ever passing through the runner unseen at any display rate; and how a crash shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "platform/physics/Physics.h"
 #include "run/BarrierController.h"
+#include "run/CrashPresentation.h"
 #include "run/RampLift.h"
 #include "runner_fixture.h"
 
@@ -315,5 +316,46 @@ TEST(RunnerContacts, AThinFenceIsHitFromEveryStartPhaseAtEveryDisplayRate) {
             if (Modules::statusGame != StatusGame::over || reports.crashes.size() != 1 || reports.crashes[0] != TypeFalling::front) ++missed;
         }
         EXPECT_EQ(missed, 0) << hz << " Hz: the fence passed through the runner from " << missed << " of " << phases << " starts";
+    }
+}
+
+TEST(CrashPresentation, ACrashIntoAFaceCracksTheGlassEveryCrashShakesAndTheCameraComesBackToRest) {
+    struct Case {
+        const char* name;
+        bool catchByChaser;  // a stumble with the chaser near, else a train met head-on
+        bool cracks;
+    };
+    const Case cases[] = {{"train front", false, true}, {"caught by the chaser", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactWorld cw;
+        engine::GameObject* cam = cw.w.world.CreateObject("Main Camera");
+        const vec3 rest(0, 6, -12);
+        cam->transform()->SetPosition(rest);
+        auto* show = cam->AddComponent<CrashPresentation>();
+        engine::GameObject* glass = cw.w.world.CreateObject("panelCrackGlass");
+        glass->SetActive(false);
+        Modules::panelCrackGlass = glass;
+        if (c.catchByChaser) {
+            Modules::distanceEnemy = 1;
+            cw.Solid("train", 1, -10, {4, 5.2f, 60});
+            cw.w.hero->MoveRight(true);
+        } else {
+            cw.Build(Shape::Train, 15.0f);
+        }
+        cw.w.FramesUntil([&] { return Modules::statusGame == StatusGame::over; }, 2.0f);
+        ASSERT_EQ(Modules::statusGame, StatusGame::over);
+        float shaken = 0;
+        for (int i = 0; i < 15; ++i) {
+            cw.w.Frames(1);
+            shaken = std::max(shaken, glm::length(cam->transform()->position() - rest));
+        }
+        EXPECT_EQ(glass->activeSelf(), c.cracks);
+        EXPECT_GT(shaken, 0.05f) << "the camera shook";
+        EXPECT_LT(shaken, 1.0f);
+        cw.w.FramesUntil([&] { return show->ShakeLeft() <= 0; }, 2.0f);
+        cw.w.Frames(2);
+        EXPECT_LT(glm::length(cam->transform()->position() - rest), 1e-4f) << "the shake leaves no drift behind";
+        Modules::panelCrackGlass = nullptr;
     }
 }
