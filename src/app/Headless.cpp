@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +149,16 @@ private:
 
 void Usage(std::FILE* to) { std::fputs(HeadlessUsage(), to); }
 
+// {"name": count, ...} in name order; the names are the game's own words, never escaped.
+std::string CountsJson(const std::map<std::string, long>& counts) {
+    std::string out = "{";
+    for (const auto& [name, n] : counts) {
+        if (out.size() > 1) out += ", ";
+        out += "\"" + name + "\": " + std::to_string(n);
+    }
+    return out + "}";
+}
+
 } // namespace
 
 const char* HeadlessUsage() {
@@ -157,6 +169,7 @@ const char* HeadlessUsage() {
            "  --input FILE          lines 'SECONDS ACTION': play left right up down doubletap tap\n"
            "                        pause resume back\n"
            "  --autoplay            the built-in player plays run after run\n"
+           "  --bot-skill S         the built-in player's skill, 0 to 1 (default 1: never errs)\n"
            "  --skip-guide          mark the first-run guide as done\n"
            "  --summary             print one JSON object with the results at the end\n"
            "  --data-dir DIR        save folder (default: a fresh temporary folder)\n";
@@ -169,6 +182,7 @@ int RunHeadless(int argc, char** argv) {
     double seconds = 60;
     std::string inputPath;
     bool autoplay = false, skipGuide = false, summary = false;
+    double botSkill = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -180,7 +194,14 @@ int RunHeadless(int argc, char** argv) {
         if (a == "--autoplay") autoplay = true;
         else if (a == "--skip-guide") skipGuide = true;
         else if (a == "--summary") summary = true;
-        else if (a == "--seed") {
+        else if (a == "--bot-skill") {
+            const char* v = next();
+            if (!v || !ParseNumber(v, botSkill) || botSkill > 1) {
+                std::fprintf(stderr, "lanedash: --bot-skill wants a number from 0 to 1\n");
+                Usage(stderr);
+                return 2;
+            }
+        } else if (a == "--seed") {
             const char* v = next();
             char* end = nullptr;
             unsigned long s = v ? std::strtoul(v, &end, 10) : 0;
@@ -275,7 +296,7 @@ int RunHeadless(int argc, char** argv) {
         engine::GameObject* driver = w.CreateObject("HeadlessDriver");
         driver->DontDestroyOnLoad();
         RunStats* stats = driver->AddComponent<RunStats>();
-        if (autoplay) driver->AddComponent<AutoPlayer>();
+        if (autoplay) driver->AddComponent<AutoPlayer>()->SetSkill(static_cast<float>(botSkill));
 
         ScriptPlayer player(w);
         size_t nextEvent = 0;
@@ -299,12 +320,20 @@ int RunHeadless(int argc, char** argv) {
                           "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
                           "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
                           "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
-                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld}\n",
+                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld",
                           page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
                           stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
                           theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
                           stats->crashes, track ? track->segmentsLaid : 0L);
             result = buf;
+            result += ", \"crashKinds\": " + CountsJson(stats->crashKinds) + ", \"chaserCatches\": " + std::to_string(stats->chaserCatches) +
+                      ", \"stumbleCauses\": " + CountsJson(stats->stumbleCauses) + ", \"runSeconds\": [";
+            std::vector<float> runs = stats->AllRunSeconds();
+            for (size_t i = 0; i < runs.size(); ++i) {
+                std::snprintf(buf, sizeof buf, "%s%.2f", i ? ", " : "", runs[i]);
+                result += buf;
+            }
+            result += "]}\n";
         }
         game.Shutdown();
         saveProblem = game.saveProblem();

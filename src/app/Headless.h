@@ -3,7 +3,7 @@
 // driven by an input script or the built-in player, for tests, benchmarks and quick checks.
 //
 //   lanedash --headless [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--seconds S] [--input FILE]
-//                       [--autoplay] [--skip-guide] [--summary] [--data-dir DIR]
+//                       [--autoplay [--bot-skill S]] [--skip-guide] [--summary] [--data-dir DIR]
 //
 // An input file holds lines "SECONDS ACTION" (unscaled seconds since launch; "#" comments),
 // actions: play, left, right, up, down, doubletap, tap, pause, resume, back. Without

@@ -42,6 +42,7 @@ void PrintUsage(std::FILE* to) {
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
+        "  --bot-skill S               the built-in player's skill, 0 to 1 (default 1: never errs)\n"
         "  --skip-guide                mark the first-run guide as done\n",
         to);
 #if LANEDASH_TOOL_SCENES
@@ -92,6 +93,7 @@ int RunWindowGame(int argc, char** argv) {
     WindowOptions win;
     std::string scene = "StartScene";
     bool autoplay = false, skipGuide = false;
+    double botSkill = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
@@ -138,6 +140,11 @@ int RunWindowGame(int argc, char** argv) {
             scene = v;
         } else if (a == "--autoplay") {
             autoplay = true;
+        } else if (a == "--bot-skill" && value(v)) {
+            if (!ParseSeconds(v, botSkill) || botSkill > 1) {
+                std::fprintf(stderr, "lanedash: --bot-skill wants a number from 0 to 1, got '%s'\n", v);
+                return 2;
+            }
         } else if (a == "--skip-guide") {
             skipGuide = true;
         } else if (a == "--anim-viewer") {
@@ -188,7 +195,7 @@ int RunWindowGame(int argc, char** argv) {
         // The attract mode: the built-in player plays through input, as a person would.
         engine::GameObject* driver = game.world().CreateObject("AttractMode");
         driver->DontDestroyOnLoad();
-        driver->AddComponent<AutoPlayer>();
+        driver->AddComponent<AutoPlayer>()->SetSkill(static_cast<float>(botSkill));
     }
     // The window's close button saves like the device's own quit; a quit the game asks for (the
     // exit question) ends the loop after the frame.

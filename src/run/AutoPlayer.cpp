@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "run/BarrierController.h"
 #include "run/HeroController.h"
@@ -25,6 +26,7 @@ namespace {
 enum class Kind { Low, High, Train, Moving, Ramp };
 
 struct Ahead {
+    const engine::GameObject* obj;
     Kind kind;
     int lane;
     float nearEnd, farEnd;  // world z, the runner at 0
@@ -33,6 +35,7 @@ struct Ahead {
 
 struct LaneView {
     float hard = 1e9f;        // seconds until a train that cannot be run over
+    const engine::GameObject* hardObj = nullptr;  // that train
     float firstAny = 1e9f;    // units to the first obstacle of any kind
     const Ahead* barrier = nullptr;  // the first fence or gantry ahead
     int coins = 0;            // coins soon in the lane
@@ -67,7 +70,7 @@ void Scan(const TerrainController& track, float speed, LaneView view[3]) {
         int lane = static_cast<int>(std::lround(p.x / 5.0f));
         if (lane < -1 || lane > 1) return;
         float own = ctrl && ctrl->startNow && p.z - len / 2 <= Modules::rangeRunObj ? -ctrl->speedMove * 50.0f * Modules::speedGame : 0.0f;
-        gAhead.push_back({k, lane, p.z - len / 2, p.z + len / 2, speed + own});
+        gAhead.push_back({o, k, lane, p.z - len / 2, p.z + len / 2, speed + own});
     };
     for (TerrainInformation* t : track.listShowTerrain) {
         if (!t) continue;
@@ -97,11 +100,47 @@ void Scan(const TerrainController& track, float speed, LaneView view[3]) {
                       });
         if (ramped) continue;
         float t = a.closing > 0.1f ? std::max(a.nearEnd - 0.7f, 0.0f) / a.closing : (a.nearEnd < 1.0f ? 0.0f : 1e9f);
-        v.hard = std::min(v.hard, t);
+        if (t < v.hard) {
+            v.hard = t;
+            v.hardObj = a.obj;
+        }
     }
 }
 
 } // namespace
+
+AutoPlayer::Flaws AutoPlayer::FlawsFor(float skill) {
+    float u = 1.0f - std::clamp(skill, 0.0f, 1.0f);
+    Flaws f;
+    f.reactionSeconds = 0.12f * u;
+    f.lookAheadSeconds = 1.0f - 0.5f * u;
+    f.misjudgeChance = 0.05f * u * u;
+    f.whimPerSecond = 0.25f * u;
+    return f;
+}
+
+void AutoPlayer::SetSkill(float skill) {
+    skill_ = std::isfinite(skill) ? std::clamp(skill, 0.0f, 1.0f) : 1.0f;
+    flaws_ = FlawsFor(skill_);
+}
+
+void AutoPlayer::Decide(int key) {
+    if (flaws_.reactionSeconds <= 0) {
+        Press(key);
+        return;
+    }
+    pendingKey_ = key;
+    pendingDelay_ = flaws_.reactionSeconds * (0.5f + engine::Random::Value());
+}
+
+bool AutoPlayer::Misjudged(const engine::GameObject* what) {
+    if (flaws_.misjudgeChance <= 0) return false;
+    if (what != judged_) {
+        judged_ = what;
+        judgedWrong_ = engine::Random::Value() < flaws_.misjudgeChance;
+    }
+    return judgedWrong_;
+}
 
 void AutoPlayer::Press(int key) {
     world().input().QueueKey(static_cast<engine::Key>(key), true);
@@ -193,6 +232,13 @@ void AutoPlayer::Play() {
         }
         return;
     }
+    if (pendingKey_ >= 0) {
+        pendingDelay_ -= world().time().deltaTime;
+        if (pendingDelay_ > 0) return;
+        Press(pendingKey_);
+        pendingKey_ = -1;
+        return;
+    }
     float speed = track->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse;
     if (speed < 1.0f) return;
     LaneView view[3];
@@ -202,28 +248,39 @@ void AutoPlayer::Play() {
     if (busy) return;
     bool onRoof = hero->transform()->position().y > 2.0f;
     LaneView& here = view[lane + 1];
-    // A fence or gantry in this lane: jump or roll just in time.
+    const int up = static_cast<int>(engine::Key::Up), down = static_cast<int>(engine::Key::Down);
+    const int left = static_cast<int>(engine::Key::Left), right = static_cast<int>(engine::Key::Right);
+    // A fence or gantry in this lane: jump or roll just in time (or, misjudged, the other one).
     if (here.barrier && !onRoof) {
         float d = here.barrier->nearEnd - 0.6f;
         if (here.barrier->kind == Kind::Low && d <= speed * 0.24f) {
-            Press(static_cast<int>(engine::Key::Up));
+            Decide(Misjudged(here.barrier->obj) ? down : up);
             return;
         }
         if (here.barrier->kind == Kind::High && d <= speed * 0.18f) {
-            Press(static_cast<int>(engine::Key::Down));
+            Decide(Misjudged(here.barrier->obj) ? up : down);
             return;
         }
     }
     if (onRoof) return;
+    if (flaws_.whimPerSecond > 0 && engine::Random::Value() < flaws_.whimPerSecond * world().time().deltaTime) {
+        int to = lane + (engine::Random::Range(0, 2) == 0 ? -1 : 1);
+        if (to >= -1 && to <= 1) {
+            Decide(to < lane ? left : right);
+            return;
+        }
+    }
     // A lane change holds two lanes for a moment: only into a lane clear for that long.
     auto canEnter = [&](int to) {
         if (to < -1 || to > 1) return false;
         const LaneView& v = view[to + 1];
         return v.firstAny > speed * 0.32f + 1.5f && here.firstAny > speed * 0.2f && v.hard > 0.9f;
     };
-    bool danger = here.hard < 1.0f;
+    bool danger = here.hard < flaws_.lookAheadSeconds;
     int best = lane;
-    if (danger) {
+    if (danger && Misjudged(here.hardObj)) {
+        // Thinks it can make it where it is.
+    } else if (danger) {
         float bestHard = here.hard;
         for (int to : {lane - 1, lane + 1})
             if (to >= -1 && to <= 1 && view[to + 1].hard > bestHard && canEnter(to)) {
@@ -237,6 +294,6 @@ void AutoPlayer::Play() {
                 break;
             }
     }
-    if (best < lane) Press(static_cast<int>(engine::Key::Left));
-    else if (best > lane) Press(static_cast<int>(engine::Key::Right));
+    if (best < lane) Decide(left);
+    else if (best > lane) Decide(right);
 }

@@ -4,7 +4,17 @@
 // from trains and towards coins, and presses the same arrow keys a player would. Around runs it
 // starts the next one from the menu, taps through the pages after a run and closes popups. It
 // plays the game only through input and button presses, never by changing the game's state.
+//
+// Its skill (0 to 1) makes it a worse player as it falls: it presses late (a reaction delay),
+// sees trains later (a shorter look-ahead), now and then misjudges an obstacle (jumps a gantry,
+// rolls at a fence, stays in front of a train) and sometimes changes lane on a whim. Every such
+// draw comes from the game's seeded random source, so a seed replays the same run; at skill 1
+// the player never draws at all and plays exactly as it always has.
 #include "platform/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
 
 class AutoPlayer : public engine::Component {
 public:
@@ -12,6 +22,19 @@ public:
     float pageDelay = 1.0f;
     // Seconds the menu stays before the next run starts.
     float menuDelay = 0.6f;
+
+    // 0 to 1; out-of-range values are clamped. 1 (the default) never errs.
+    void SetSkill(float skill);
+    float skill() const { return skill_; }
+
+    // What a skill means, worked out once when it is set.
+    struct Flaws {
+        float reactionSeconds = 0;  // mean delay between seeing and pressing
+        float lookAheadSeconds = 1; // how soon a train ahead is seen as a danger
+        float misjudgeChance = 0;   // per obstacle met
+        float whimPerSecond = 0;    // stray lane changes
+    };
+    static Flaws FlawsFor(float skill);
 
     int ExecutionOrder() const override { return -100; }
     void Update() override;
@@ -21,6 +44,17 @@ private:
     void Play();
     bool Pages();
 
+    // Presses `key` now at full skill, or after a reaction delay.
+    void Decide(int key);
+    // Whether the obstacle `what` is misjudged; drawn once per obstacle.
+    bool Misjudged(const engine::GameObject* what);
+
+    float skill_ = 1;
+    Flaws flaws_;
+    int pendingKey_ = -1;
+    float pendingDelay_ = 0;
+    const engine::GameObject* judged_ = nullptr;
+    bool judgedWrong_ = false;
     int heldKey_ = -1;
     float pageTimer_ = 0;
     float menuTimer_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "run/CameraController.h"
+#include "run/CrashPresentation.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
@@ -15,28 +16,37 @@
 using engine::vec3;
 
 TypeCollider HeroController::ClassifyContact(const engine::Collision& collision, BarrierInformation* b) const {
+    // Bullet hands over a pair's points in no order worth trusting (the last one may lie on
+    // either face of an edge), so the split reads what holds for the whole contact: where the
+    // obstacle's top lies against the runner's feet, which lane the obstacle stands in, and
+    // the mean direction in which the contact pushes the runner.
     TypeCollider t = TypeCollider::front;
     engine::Bounds other = collision.collider ? collision.collider->bounds() : engine::Bounds();
     bool ownLane = std::fabs(other.center.x - oldPointBefore.x) < 1.5f;
     if (collision.contactCount > 0) {
-        vec3 p = collision.GetContact(collision.contactCount - 1).point;
-        const engine::Transform* frame = myCollider ? myCollider->transform() : transform();
-        vec3 q = frame->InverseTransformPoint(p);
-        float threshold = isDown ? -0.1f : -0.4f;
-        if (q.y < threshold) {
+        vec3 n(0.0f);
+        for (const engine::ContactPoint& c : collision.Contacts()) n += c.normal;
+        float len = glm::length(n);
+        n = len > 1e-6f ? n / len : vec3(0, 0, -1);
+        vec3 feet = transform()->position();
+        engine::Bounds self = BodyBounds();
+        float rise = other.max().y - feet.y;  // how far the obstacle's top stands above the feet
+        // A step the feet are on or can take (a roof edge met a little low off a ramp; a fence
+        // is taller than that and must be jumped), or a contact that lifts the runner from below.
+        float stepOn = isDown ? 0.5f : 1.0f;
+        bool underneath = rise <= stepOn || (n.y > 0.5f && rise < self.size().y * 0.5f);
+        if (underneath) {
             t = TypeCollider::bottom;
-            // Met the obstacle's face well below its top: a crash, not a landing.
-            if (b && b->typeBarrier != TypeBarrier::neverFall && p.y < other.max().y - 1.5f) t = TypeCollider::front;
-        } else if (q.x < -0.05f) {
-            t = ownLane ? TypeCollider::front : TypeCollider::left;
-        } else if (q.x > 0.05f) {
-            t = ownLane ? TypeCollider::front : TypeCollider::right;
-        } else {
+            // The feet met the obstacle's face well below its top: a crash, not a landing.
+            if (b && b->typeBarrier != TypeBarrier::neverFall && rise > 1.5f) t = TypeCollider::front;
+        } else if (ownLane) {
             t = TypeCollider::front;
-            if (other.center.z < transform()->position().z)
-                t = TypeCollider::bottom;
-            else if (b && b->typeBarrier == TypeBarrier::neverFall && ownLane)
-                t = TypeCollider::bottom;
+            // Head on in the own lane, a never-falling obstacle is ground (its slope or step);
+            // one already behind the runner is what it was standing on.
+            if (b && b->typeBarrier == TypeBarrier::neverFall) t = TypeCollider::bottom;
+            else if (other.center.z < feet.z) t = TypeCollider::bottom;
+        } else {
+            t = other.center.x < self.center.x ? TypeCollider::left : TypeCollider::right;
         }
     }
     if (b) {
@@ -69,6 +79,8 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     BarrierInformation* b = collision.gameObject ? collision.gameObject->GetComponent<BarrierInformation>() : nullptr;
     myBarrier = b;
     typeCollider = ClassifyContact(collision, b);
+    if (typeCollider == TypeCollider::slower) stumbleCause_ = "slower";
+    else stumbleCause_ = collision.gameObject && !collision.gameObject->tag.empty() ? collision.gameObject->tag : "wall";
     if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;
     if (IsFlying()) return;
 
@@ -160,6 +172,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         doneMoveLeftRight = stopMoveLeftRight = true;
     }
     CancelInvoke();
+    if (crashed) crashed(typeDie);
+    if (CrashPresentation* show = world().FindObjectOfType<CrashPresentation>()) show->Play(typeDie);
     switch (typeDie) {
     case TypeFalling::front:
         statusHero = StatusHero::fallA;
@@ -198,6 +212,7 @@ void HeroController::ShowBoxSaveMe() {
 
 void HeroController::ColliderObjectSlowSpeed() {
     if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    if (stumbled) stumbled(stumbleCause_);
     Modules::distanceEnemy -= 1;
     if (Modules::distanceEnemy > 0) {
         if (!IsFlying()) {

@@ -160,6 +160,56 @@ float HeroController::SweepSideways(float dx) const {
     return dir * std::min(std::fabs(dx), std::max(0.0f, hit.distance - 0.005f));
 }
 
+engine::Bounds HeroController::BodyBounds() const {
+    if (myCollider)
+        if (const engine::Collider* c = myCollider->GetComponent<engine::Collider>()) return c->bounds();
+    vec3 feet = transform()->position();
+    return engine::Bounds(feet + vec3(0, originPointY, 0), vec3(1, 2 * originPointY, 1));
+}
+
+void HeroController::FixedUpdate() {
+    // The physics step that follows sees the track where it stands now.
+    travelSinceCheck_ = 0;
+}
+
+float HeroController::LimitWorldStep(float step) {
+    // The track moves once a frame and contacts are found once a physics step, so between two
+    // checks a fence can come up to two 60 Hz frames (and at 20 Hz a whole frame of 2.5 to 3.75
+    // units) closer: more than a fence and the runner's body together, and it would pass
+    // through unseen. The runner's capsule is swept, as a stack of balls, over everything the
+    // track carried towards it since the last check; a face met head-on may come at most
+    // kMaxOverlap into the body before the next check, which then sees the contact.
+    // The query volumes stand where the last check left them, so the sweep starts at the
+    // runner itself and covers this step together with the steps not yet checked.
+    if (!(step > 0) || onlyShowMenu > 0 || !myCollider || Modules::statusGame != StatusGame::play || IsFlying()) {
+        travelSinceCheck_ += std::max(step, 0.0f);
+        return step;
+    }
+    int barrier = engine::LayerMask::NameToLayer("RNK-Barrier");
+    float total = travelSinceCheck_ + step;
+    float nearest = engine::Physics::Infinity;
+    if (barrier >= 0) {
+        engine::Bounds body = BodyBounds();
+        float radius = std::max(0.05f, std::min(body.extents.x, body.extents.z));
+        float low = body.min().y + radius, high = std::max(low, body.max().y - radius);
+        int balls = 1 + static_cast<int>(std::ceil((high - low) / radius));
+        for (int i = 0; i <= balls - 1; ++i) {
+            float y = balls > 1 ? low + (high - low) * static_cast<float>(i) / static_cast<float>(balls - 1) : low;
+            engine::RaycastHit hit;
+            vec3 origin(body.center.x, y, body.center.z);
+            if (!engine::Physics::SphereCast(origin, radius, vec3(0, 0, 1), hit, total + kMaxOverlap, 1 << barrier)) continue;
+            // Only a face the runner meets head-on; a top edge grazed in a jump or a train's
+            // side is the contacts' business.
+            if (hit.normal.z > -0.7f || !hit.collider) continue;
+            if (!hit.collider->gameObject()->GetComponent<BarrierInformation>()) continue;
+            nearest = std::min(nearest, hit.distance);
+        }
+    }
+    if (total > nearest + kMaxOverlap) step = std::max(0.0f, nearest + kMaxOverlap - travelSinceCheck_);
+    travelSinceCheck_ += step;
+    return step;
+}
+
 void HeroController::SetDoneMoveLeftRight() {
     handleJumpSkisWall = 0;
     RemoveSpeedSlow();

@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Mathf.h"
+#include "platform/physics/Bounds.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroClipNames.h"
 #include "run/HeroTuning.h"
@@ -195,6 +196,18 @@ public:
     inline static std::function<void()> startShowMessage;
     void ShowPanelCrack();
 
+    // How far the track may carry everything towards the runner this frame, at most `step`:
+    // short of `step` only when a barrier met head-on would otherwise pass through the runner
+    // before the next physics step sees it. The track calls it with every move it makes.
+    float LimitWorldStep(float step);
+    // The world box of the runner's body collider.
+    engine::Bounds BodyBounds() const;
+
+    // Every crash and stumble, for the run's statistics: the crash kind, and what the runner
+    // bumped (an obstacle's kind tag, "wall" for untagged solids, "slower").
+    inline static std::function<void(TypeFalling kind)> crashed;
+    inline static std::function<void(const std::string& cause)> stumbled;
+
     // The camera controller on the main camera, or nullptr.
     static CameraController* MainCamera();
 
@@ -226,6 +239,12 @@ private:
     // How far of a sideways move of `dx` the runner can make before it meets an obstacle.
     float SweepSideways(float dx) const;
     void WallJump(bool leftWall);
+
+    // How deep a barrier met head-on may come into the body between two physics steps.
+    static constexpr float kMaxOverlap = 0.5f;
+    float travelSinceCheck_ = 0;
+    // What the last contact was, for the stumble it may cause.
+    std::string stumbleCause_ = "wall";
 
     // The rise easing grows per 60 Hz frame of motion, so refresh rate does not change a jump.
     static constexpr float kEasingFrame = 1.0f / 60.0f;

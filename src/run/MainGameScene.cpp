@@ -16,6 +16,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiFactory.h"
 #include "run/ChangeHeightFog.h"
+#include "run/CrashPresentation.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/CurvedController.h"
 #include "run/MainGamePages.h"
@@ -165,6 +166,7 @@ void BuildMainGameScene(engine::World& world) {
     bend->maxXBend = tuning.bendX;
     bend->minYBend = -tuning.bendY;
     bend->maxYBend = 0.3f;
+    cam->AddComponent<CrashPresentation>();
     auto* fog = cam->AddComponent<ChangeHeightFog>();
     fog->fogOrigin = vec2(tuning.fogStart, tuning.fogEnd);
     fog->SetEnabled(false);

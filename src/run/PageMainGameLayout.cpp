@@ -14,6 +14,7 @@
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 #include "state/SceneReferences.h"
+#include "run/CrashPresentation.h"
 
 using engine::GameObject;
 using engine::vec2;
@@ -123,6 +124,8 @@ PageMainGame* PageMainGame::Build(engine::World& w, GameObject* parent) {
             return e;
         };
     }
+    // Over the run's screen, under the pages: the glass a crash into an obstacle cracks.
+    refs->Publish(&Modules::panelCrackGlass, CrashPresentation::BuildCrackGlass(w, main));
     area->onPress.AddListener([page](vec2 p) { page->InputButtonDown(p); });
     area->onHold.AddListener([page](vec2 p) { page->InputButtonStay(p); });
     area->onRelease.AddListener([page](vec2) { page->InputButtonUp(); });

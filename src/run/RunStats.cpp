@@ -2,19 +2,47 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
 
 namespace {
 RunStats* gCurrent = nullptr;
+
+const char* CrashKindName(TypeFalling kind) {
+    switch (kind) {
+    case TypeFalling::front: return "front";
+    case TypeFalling::back: return "back";
+    case TypeFalling::backScene: return "backScene";
+    default: return "policeCatch";
+    }
 }
+
+} // namespace
 
 RunStats* RunStats::Current() { return gCurrent; }
 
-void RunStats::Awake() { gCurrent = this; }
+void RunStats::Awake() {
+    gCurrent = this;
+    HeroController::crashed = [this](TypeFalling kind) {
+        ++crashKinds[CrashKindName(kind)];
+        if (kind != TypeFalling::front && kind != TypeFalling::back && kind != TypeFalling::backScene) ++chaserCatches;
+        crashHeard_ = true;
+    };
+    HeroController::stumbled = [this](const std::string& cause) { ++stumbleCauses[cause]; };
+}
 
 void RunStats::OnDestroy() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent != this) return;
+    gCurrent = nullptr;
+    HeroController::crashed = nullptr;
+    HeroController::stumbled = nullptr;
+}
+
+std::vector<float> RunStats::AllRunSeconds() const {
+    std::vector<float> all = runSeconds;
+    if (runNow_ > 0) all.push_back(runNow_);
+    return all;
 }
 
 void RunStats::LateUpdate() {
@@ -26,8 +54,18 @@ void RunStats::LateUpdate() {
         bestRunScore = std::max(bestRunScore, lastRunScore);
     }
     bool over = s == StatusGame::over;
-    if (over && !over_) ++crashes;
+    if (over && !over_) {
+        ++crashes;
+        if (!crashHeard_) ++crashKinds["offTrack"];
+        crashHeard_ = false;
+    }
     over_ = over;
+    // A run lasts while it is played; a revive carries it on, the menu ends it.
+    if (s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect) runNow_ += world().time().deltaTime;
+    if (s == StatusGame::menu && runNow_ > 0) {
+        runSeconds.push_back(runNow_);
+        runNow_ = 0;
+    }
     HeroController* hero = Modules::mCurrentHeroController;
     if (!hero || hero->onlyShowMenu > 0) return;
     if (hero->mesStartMove && !moving_) ++laneChanges;

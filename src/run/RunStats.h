@@ -1,8 +1,13 @@
 #pragma once
 // Counts what happens over all runs of a session: lane changes, jumps, rolls, stumbles, crashes,
 // the last run's score and coins and the best of them. It watches the runner and the run state
-// once a frame after everything else has moved, so it never changes what it counts. The
-// headless runner prints these; the benchmark checks them.
+// once a frame after everything else has moved, and hears of each crash and stumble from the
+// runner as it happens, so it never changes what it counts. The headless runner prints these;
+// the benchmark and the balance table read them.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 
 class RunStats : public engine::Component {
@@ -15,6 +20,17 @@ public:
     float lastRunScore = 0;
     int lastRunCoins = 0;
     float bestRunScore = 0;
+    // Fatal crashes by kind ("front", "back", "backScene", "policeCatch", and "offTrack" for a
+    // run that ended by leaving the world), catches by the chaser, and stumbles by what was
+    // bumped (an obstacle kind such as "train", "wall", "slower").
+    std::map<std::string, long> crashKinds;
+    long chaserCatches = 0;
+    std::map<std::string, long> stumbleCauses;
+    // Seconds of play of each finished run, in order.
+    std::vector<float> runSeconds;
+
+    // Every run's length, the one still going included.
+    std::vector<float> AllRunSeconds() const;
 
     // The stats of the world, or nullptr.
     static RunStats* Current();
@@ -26,4 +42,7 @@ public:
 
 private:
     bool moving_ = false, jumping_ = false, rolling_ = false, backing_ = false, over_ = false;
+    bool crashHeard_ = false;  // a crash was reported since the last time the run was over
+    float runNow_ = 0;         // seconds of play of the run in progress
+
 };

@@ -420,6 +420,9 @@ void TerrainController::LateUpdate() {
     if (Modules::panelBGEffectBonus && Modules::panelBGEffectBonus->activeSelf() && !Modules::runAffterDownBonus) return;
     if (listShowTerrain.empty()) return;
     float step = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * time.deltaTime;
+    // Never carry a barrier through the runner between two physics steps.
+    if (runFront > 0)
+        if (HeroController* hero = Modules::mCurrentHeroController) step = hero->LimitWorldStep(step);
     MoveChain(-runFront * step);
     Recycle();
     if (Modules::gameGuide == "YES" || runFront < 0) return;

@@ -1,10 +1,14 @@
 // The headless runner end to end: arguments, a scripted run and an autoplayed run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Headless.h"
 #include "platform/core/Paths.h"
@@ -36,6 +40,9 @@ TEST(Headless, BadArgumentsPrintUsageAndExitTwo) {
         {{"--now", "yesterday"}},
         {{"--fly"}},
         {{"--input", "/nonexistent/script.txt"}},
+        {{"--bot-skill", "1.5"}},
+        {{"--bot-skill", "half"}},
+        {{"--bot-skill"}},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -78,4 +85,52 @@ TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
     EXPECT_NE(out.find("\"laneChanges\": 3"), std::string::npos) << out;
     EXPECT_NE(out.find("\"jumps\": 1"), std::string::npos) << out;
     EXPECT_NE(out.find("\"rolls\": 1"), std::string::npos) << out;
+}
+
+namespace {
+
+nlohmann::json Summary(const std::string& skill, int seed, int seconds) {
+    std::string out;
+    EXPECT_EQ(RunGame({"--seed", std::to_string(seed), "--now", "2024-05-01T10:00:00", "--seconds", std::to_string(seconds), "--autoplay",
+                       "--bot-skill", skill, "--summary"},
+                      &out),
+              0);
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+} // namespace
+
+TEST(BotSkill, ALowSkillReplaysTheSameRunsAndPlaysOnThroughTheResultPages) {
+    nlohmann::json a = Summary("0.3", 4, 150), b = Summary("0.3", 4, 150);
+    ASSERT_FALSE(a.is_discarded());
+    EXPECT_EQ(a, b);
+    // Each crash is followed by the pages and the next run, with no one pressing anything.
+    EXPECT_GE(a["runs"].get<int>(), 2);
+    EXPECT_EQ(a["runSeconds"].size(), a["runs"].get<size_t>());
+    EXPECT_EQ(a["crashes"].get<int>(), a["runs"].get<int>() - (a["statusGame"] == "over" ? 0 : 1));
+    long kinds = 0;
+    for (auto& [kind, n] : a["crashKinds"].items()) kinds += n.get<long>();
+    EXPECT_EQ(kinds, a["crashes"].get<long>()) << "every crash has its kind";
+}
+
+TEST(BotSkill, FullSkillNeverCrashesWhileLowSkillRunsLastTensOfSecondsAndMeetSeveralCrashKinds) {
+    std::vector<float> runs;
+    std::set<std::string> kinds;
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        nlohmann::json best = Summary("1", seed, 600);
+        ASSERT_FALSE(best.is_discarded());
+        EXPECT_EQ(best["crashes"].get<int>(), 0);
+        EXPECT_EQ(best["stumbles"].get<int>(), 0);
+        nlohmann::json low = Summary("0.3", seed, 600);
+        ASSERT_FALSE(low.is_discarded());
+        for (auto& r : low["runSeconds"]) runs.push_back(r.get<float>());
+        for (auto& [kind, n] : low["crashKinds"].items()) kinds.insert(kind);
+    }
+    ASSERT_FALSE(runs.empty());
+    std::sort(runs.begin(), runs.end());
+    float median = runs[runs.size() / 2];
+    EXPECT_GE(median, 10.0f);
+    EXPECT_LT(median, 100.0f);
+    EXPECT_GE(kinds.size(), 3u);
 }
