@@ -138,6 +138,12 @@ bool LaneDashServer::Start() {
     const int threads = std::max(2, options_.threads);
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     svr.set_tcp_nodelay(true);
+    // SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second server bind the same
+    // port and take every other connection, each with its own scores.
+    svr.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     svr.set_payload_max_length(kMaxPayload);
     svr.set_read_timeout(5);
     svr.set_write_timeout(5);
