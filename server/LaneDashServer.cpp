@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -140,9 +142,11 @@ bool LaneDashServer::Start() {
     svr.set_tcp_nodelay(true);
     // SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second server bind the same
     // port and take every other connection, each with its own scores.
-    svr.set_socket_options([](int sock) {
+    // The socket is remembered to widen its queue of waiting connections after the bind.
+    svr.set_socket_options([this](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
     });
     svr.set_payload_max_length(kMaxPayload);
     svr.set_read_timeout(5);
@@ -190,6 +194,10 @@ bool LaneDashServer::Start() {
         http_.reset();
         return false;
     }
+    // httplib listens with a queue of 5: a burst of players connecting at once overflows it and
+    // their first requests are dropped. Listening again on the bound socket widens the queue.
+    if (listenSocket_ >= 0 && ::listen(listenSocket_, SOMAXCONN) != 0)
+        LOGW(kTag) << "the connection queue stays at its default length";
     started_ = true;
     listenEnded_ = false;
     thread_ = std::thread([this] {

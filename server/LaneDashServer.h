@@ -92,6 +92,7 @@ private:
     std::atomic<bool> listenEnded_{false};
     bool started_ = false;
     int port_ = 0;
+    int listenSocket_ = -1;
 };
 
 } // namespace server
