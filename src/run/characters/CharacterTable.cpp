@@ -5,8 +5,8 @@
 namespace {
 
 using characters::Costume;
-using engine::HairStyle;
-using engine::Headwear;
+using characters::HairStyle;
+using characters::Headwear;
 using engine::vec4;
 
 vec4 C(float r, float g, float b) { return {r, g, b, 1}; }
