@@ -13,6 +13,7 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/text/SdlTextRasterizer.h"
 #include "platform/ui/NullTextRasterizer.h"
+#include "services/ServiceSettings.h"
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = engine::Paths::DefaultDataDir();
@@ -25,7 +26,10 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
         LOGE("App") << "the settings store could not be opened; progress of this session stays in memory";
         store_ = engine::SqliteKeyValueStore::OpenInMemory();
     }
-    if (options_.offline || options_.headless)
+    // The command line's server wins over the settings file's; --offline over both.
+    ServiceSettings::SetServerOverride(options_.offline ? std::string() : options_.server);
+    bool hasServer = !options_.offline && !ServiceSettings::Load(options_.contentDir + "/settings.json").server.empty();
+    if (options_.offline || (options_.headless && !hasServer))
         http_ = std::make_unique<engine::NullHttpClient>();
     else
         http_ = std::make_unique<engine::CurlHttpClient>();

@@ -34,6 +34,7 @@ void PrintUsage(std::FILE* to) {
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
+        "  --server URL                use the game's own server at URL for every online service\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
         "  --skip-guide                mark the first-run guide as done\n",
         to);
@@ -107,6 +108,12 @@ int RunWindowGame(int argc, char** argv) {
             win.pauseOnFocusLoss = false;
         } else if (a == "--offline") {
             app.offline = true;
+        } else if (a == "--server" && value(v)) {
+            if (std::strncmp(v, "http://", 7) != 0 && std::strncmp(v, "https://", 8) != 0) {
+                std::fprintf(stderr, "lanedash: --server wants an http:// or https:// address, got '%s'\n", v);
+                return 2;
+            }
+            app.server = v;
         } else if (a == "--scene" && value(v)) {
             scene = v;
         } else if (a == "--autoplay") {

@@ -16,6 +16,7 @@
 #include "services/ToastPopupScript.h"
 #include "services/TrackInstallsHandler.h"
 #include "state/GameConstants_Corvel.h"
+#include "state/Modules.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ template <typename T> T* Ensure(engine::GameObject* obj) {
 PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, ServiceSeams seams) {
     const ServiceSettings& settings = ServiceSettings::LoadShared(world.services().contentDir);
     if (GameConstants_Corvel::DATE_TIME_URL.empty()) GameConstants_Corvel::DATE_TIME_URL = settings.serverTimeUrl;
+    // The word, item-mission and rival services read their addresses from the registry.
+    if (!settings.wordUrl.empty()) Modules::linkGetChallenge = settings.wordUrl;
+    if (!settings.itemMissionUrl.empty()) Modules::linkGetMissions = settings.itemMissionUrl;
+    if (!settings.scorePostUrl.empty()) Modules::linkPost = settings.scorePostUrl;
+    if (!settings.scoreListUrl.empty()) Modules::linkGetCountry = settings.scoreListUrl;
 
     if (!hub) hub = world.CreateObject("PluginManager");
     if (!hub->transform()->parent()) hub->DontDestroyOnLoad();
