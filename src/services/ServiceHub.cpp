@@ -5,6 +5,7 @@
 #include "services/AnalyticsHandler_Corvel.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
+#include "services/GameServerClient.h"
 #include "services/InternetHandler.h"
 #include "services/LocalNotificationHandler_Corvel.h"
 #include "services/MainThread.h"
@@ -49,6 +50,7 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, Se
     if (seams.nativeLayer) bridge->nativeFunctionalities = std::move(seams.nativeLayer);
     Ensure<BridgeManager_Corvel>(hub);
     Ensure<TrackInstallsHandler>(hub);
+    Ensure<GameServerClient>(hub);
     // The hub made the null seams as it woke; the app's replace them.
     auto* plugin = Ensure<PluginManager>(hub);
     if (seams.gameServices) plugin->gameServices = std::move(seams.gameServices);
