@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/Headless.h"
 #include "app/StateCommands.h"
+#include "app/desktop/DesktopLinks.h"
 #include "app/WindowRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -160,9 +161,11 @@ int RunWindowGame(int argc, char** argv) {
     win.onQuitRequested = [] { RequestWindowQuit(); };
     win.onFocusLost = [] { engine::Application::NotifyPause(true); };
     win.onFocusGained = [] { engine::Application::NotifyPause(false); };
+    InstallDesktopLinks(game.world());
     int rc = RunWindowed(game.world(), win, [] {
         if (engine::Application::IsQuitRequested()) RequestWindowQuit();
     });
+    RemoveDesktopLinks();
     game.Shutdown();
     return rc;
 }
