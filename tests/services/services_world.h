@@ -95,9 +95,10 @@ public:
     // The game's server of an online world; nothing answers there unless a test scripts it.
     static constexpr const char* kServer = "http://game.test";
 
-    explicit ServicesWorld(bool online = false, Seams seams = Seams::Desktop) : state() {
+    // `server`: the online world's server address (default kServer).
+    explicit ServicesWorld(bool online = false, Seams seams = Seams::Desktop, const std::string& server = "") : state() {
         engine::Application::ClearQuitRequest();
-        ServiceSettings::SetServerOverride(online ? kServer : "");
+        ServiceSettings::SetServerOverride(online ? (server.empty() ? kServer : server) : "");
         ServiceSettings::ResetShared();
         Localization::TextReader::LoadFromText(kLanguageTable);
         LanguageHandler::SetCurrentLanguageIndex(kFrench);
