@@ -20,7 +20,15 @@
 #include "run/CreatePoolTerrains.h"
 #include "run/MainGameScene.h"
 #include "run/PageMainGame.h"
+#include "services/PluginManager.h"
+#include "services/ServiceSettings.h"
 #include "state/Modules.h"
+
+#ifdef LANEDASH_HAVE_HTTPLIB
+#include <httplib.h>
+
+#include <thread>
+#endif
 
 using namespace engine;
 
@@ -91,6 +99,57 @@ void BM_StartupToMenuWindowed(benchmark::State& state) {
         Report(state, r);
     }
 }
+
+#ifdef LANEDASH_HAVE_HTTPLIB
+// The same launch online, against a loopback stand-in for the game's server that answers the
+// probe, the clock, both documents and the install counter at once: what the online start
+// adds beyond the network's own waits. network_wait_ms is the wall time spent waiting for the
+// replies (in frames of no length); max_frame_ms includes that wait.
+void BM_StartupToMenuHeadlessOnline(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warn);
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    server.Get("/time.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("5-1-2026#7:3:9", "text/plain"); });
+    server.Get("/config/CommonData.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    server.Get("/config/BaseData.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"version": {"armv7": "0.1.0"}, "MenuAds": [2, 0]})", "application/json");
+    });
+    server.Get("/gamedownload/installcount.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+    for (auto _ : state) {
+        GameAppOptions o;
+        o.headless = true;
+        o.server = "http://127.0.0.1:" + std::to_string(port);
+        o.dataDir = Paths::MakeTempDir("ld-bench-start");
+        GameApp game(o);
+        // Frames run back to back; while a reply is on its way a frame takes no time, so the
+        // simulated seconds count the launch's own waits and not the machine's speed.
+        double waitMs = 0;
+        Result r = RunToMenu(game, [&] {
+            auto waiting = [] { return PluginManager::Instance && !PluginManager::Instance->IsStartupDone(); };
+            if (!waiting()) {
+                game.world().Frame(1 / 60.f);
+                return;
+            }
+            auto w0 = std::chrono::steady_clock::now();
+            auto deadline = w0 + std::chrono::seconds(10);
+            game.world().Frame(1 / 60.f);
+            while (waiting() && std::chrono::steady_clock::now() < deadline) game.world().Frame(0);
+            waitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+        });
+        state.counters["network_wait_ms"] = waitMs;
+        state.SetIterationTime(r.wallMs / 1000.0);
+        Report(state, r);
+        state.counters["online"] = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+    }
+    ServiceSettings::SetServerOverride("");
+    server.stop();
+    thread.join();
+}
+BENCHMARK(BM_StartupToMenuHeadlessOnline)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+#endif
 
 } // namespace
 

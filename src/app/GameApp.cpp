@@ -16,6 +16,7 @@
 #include "services/ServiceOverlay.h"
 #include "services/ToastPopupScript.h"
 #include "state/Modules.h"
+#include "services/ServiceSettings.h"
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = engine::Paths::DefaultDataDir();
@@ -32,7 +33,10 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
         store_ = engine::SqliteKeyValueStore::OpenInMemory();
     }
     if (!saveProblem_.empty()) LOGE("App") << "progress will not be saved: " << saveProblem_ << "; this session's progress stays in memory";
-    if (options_.offline || options_.headless)
+    // The command line's server wins over the settings file's; --offline over both.
+    ServiceSettings::SetServerOverride(options_.offline ? std::string() : options_.server);
+    bool hasServer = !options_.offline && !ServiceSettings::Load(options_.contentDir + "/settings.json").server.empty();
+    if (options_.offline || (options_.headless && !hasServer))
         http_ = std::make_unique<engine::NullHttpClient>();
     else
         http_ = std::make_unique<engine::CurlHttpClient>();

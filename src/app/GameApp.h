@@ -29,8 +29,11 @@ struct GameAppOptions {
     std::string contentDir;              // empty: Paths::DefaultContentDir (beside the game, or installed)
     std::optional<engine::DateTime> now; // a fixed start for the clock (advances with game time)
     std::optional<uint32_t> seed;
-    bool headless = false;               // no sound, no fonts, no network
+    bool headless = false;               // no sound, no fonts, no network unless a server is set
     bool offline = false;                // no network even with a window
+    // The game's own server (`--server URL`); empty: the "server" of content/settings.json,
+    // and without one the game plays offline on its packaged documents.
+    std::string server;
     SdkStandIns standIns = SdkStandIns::Default;
     // More scenes to offer beside the game's (the developer's tool scenes).
     std::function<void(engine::World&)> extraScenes;

@@ -25,6 +25,8 @@
 #include "run/RunStats.h"
 #include "run/SegmentLibrary.h"
 #include "run/TerrainController.h"
+#include "services/PluginManager.h"
+#include "services/ServerDataHandler.h"
 #include "state/Modules.h"
 
 namespace {
@@ -172,7 +174,8 @@ const char* HeadlessUsage() {
            "  --bot-skill S         the built-in player's skill, 0 to 1 (default 1: never errs)\n"
            "  --skip-guide          mark the first-run guide as done\n"
            "  --summary             print one JSON object with the results at the end\n"
-           "  --data-dir DIR        save folder (default: a fresh temporary folder)\n";
+           "  --data-dir DIR        save folder (default: a fresh temporary folder)\n"
+           "  --server URL          use the game's own server (default: offline)\n";
 }
 
 int RunHeadless(int argc, char** argv) {
@@ -233,6 +236,15 @@ int RunHeadless(int argc, char** argv) {
                 return 2;
             }
             inputPath = v;
+        } else if (a == "--server") {
+            const char* v = next();
+            if (!v || (std::strncmp(v, "http://", 7) != 0 && std::strncmp(v, "https://", 8) != 0)) {
+                std::fprintf(stderr, "lanedash: --server wants an http:// or https:// address\n");
+                Usage(stderr);
+                return 2;
+            }
+            opts.server = v;
+            opts.offline = false;
         } else if (a == "--data-dir") {
             const char* v = next();
             if (!v || !*v) {
@@ -315,16 +327,22 @@ int RunHeadless(int argc, char** argv) {
                 int t = track->SceneTheme(track->indexScenesNow);
                 theme = t >= 0 ? ThemeName(t) : "BonusRoad";
             }
+            PluginManager* hub = PluginManager::Instance;
+            bool online = hub && hub->isInternetAvailable;
+            // The server's clock as the run took it; null when the device clock stood in.
+            std::string serverTime = hub && hub->isServerClock ? "\"" + hub->currentDateTime.ToIso() + "\"" : "null";
             char buf[1536];
             std::snprintf(buf, sizeof buf,
                           "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
                           "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
                           "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
-                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld",
+                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld, \"online\": %s, \"config\": \"%s\", "
+                          "\"serverTime\": %s",
                           page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
                           stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
                           theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
-                          stats->crashes, track ? track->segmentsLaid : 0L);
+                          stats->crashes, track ? track->segmentsLaid : 0L, online ? "true" : "false", ServerDataHandler::ConfigSourceName(),
+                          serverTime.c_str());
             result = buf;
             result += ", \"crashKinds\": " + CountsJson(stats->crashKinds) + ", \"chaserCatches\": " + std::to_string(stats->chaserCatches) +
                       ", \"stumbleCauses\": " + CountsJson(stats->stumbleCauses) + ", \"runSeconds\": [";

@@ -6,6 +6,10 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "app/desktop/DesktopNativeLayer.h"
+#include "platform/core/KeyValueStore.h"
+#include "state/SaveLoadData.h"
 #include <optional>
 #include <vector>
 
@@ -81,6 +85,9 @@ Json RegistryJson() {
     j["bonusWin"] = Modules::bonusWin;
     j["totalWin"] = Modules::totalWin;
     j["fbName"] = Modules::fbName;
+    // What the desktop would have shown as comeback notifications.
+    engine::KeyValueStore* store = SaveLoadData::Store();
+    j["notifications"] = store ? Json::parse(DesktopNativeLayer::ScheduleJson(*store)) : Json::array();
     const GameData* record = GameDataHandler::Current();
     j["gameData"] = record ? Json::parse(record->ToJson()) : Json(nullptr);
     return j;

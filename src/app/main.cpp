@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/Headless.h"
 #include "app/StateCommands.h"
+#include "app/desktop/DesktopLinks.h"
 #include "app/WindowRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +42,7 @@ void PrintUsage(std::FILE* to) {
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
+        "  --server URL                use the game's own server at URL for every online service\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
         "  --bot-skill S               the built-in player's skill, 0 to 1 (default 1: never errs)\n"
         "  --skip-guide                mark the first-run guide as done\n",
@@ -136,6 +138,12 @@ int RunWindowGame(int argc, char** argv) {
             win.pauseOnFocusLoss = false;
         } else if (a == "--offline") {
             app.offline = true;
+        } else if (a == "--server" && value(v)) {
+            if (std::strncmp(v, "http://", 7) != 0 && std::strncmp(v, "https://", 8) != 0) {
+                std::fprintf(stderr, "lanedash: --server wants an http:// or https:// address, got '%s'\n", v);
+                return 2;
+            }
+            app.server = v;
         } else if (a == "--scene" && value(v)) {
             scene = v;
         } else if (a == "--autoplay") {
@@ -202,9 +210,11 @@ int RunWindowGame(int argc, char** argv) {
     win.onQuitRequested = [] { RequestWindowQuit(); };
     win.onFocusLost = [] { engine::Application::NotifyPause(true); };
     win.onFocusGained = [] { engine::Application::NotifyPause(false); };
+    InstallDesktopLinks(game.world());
     int rc = RunWindowed(game.world(), win, [] {
         if (engine::Application::IsQuitRequested()) RequestWindowQuit();
     });
+    RemoveDesktopLinks();
     game.Shutdown();
     if (rc != 0) return rc;
     // An unattended run reports what it could not do: a shot due before the quit that never

@@ -1,8 +1,9 @@
 #pragma once
 // This game's remote configuration document: advert networks and their order, pacing, the
-// prompts, the exit page's games and the released version. Only the fields the game reads are
-// kept. Missing entries keep these defaults (zero, false, empty), except both showing types,
-// which start as rotations.
+// prompts, the exit page's games and the released version, field for field as the document
+// carries them (a few are carried and not read). Missing entries keep these defaults (zero,
+// false, empty), except both showing types, which start as rotations. ServerDataReader fills
+// it and checks every text before it gets here.
 #include <string>
 #include <vector>
 
@@ -17,17 +18,21 @@ public:
     struct RatePopUpData {
         bool isEnabled = false;
         std::vector<int> levelNumbers;
+        std::string message;  // carried; the rate question has its own fixed text
+        int Coins = 0;        // carried
         bool isNotNowButton = false;
     };
     struct SharePopUpData {
         std::vector<int> levelNumbers;
         std::string message;
+        int Coins = 0;  // carried
     };
     struct AdsDelayData {
         float AdToAdDelay = 0, LevelCompletedDelay = 0, LevelFailedDelay = 0;
     };
     struct VersionData {
         std::string armv7;
+        std::string x86;  // carried
     };
     struct ExitGameData {
         std::string gameLink, gameLink2, gameLink3;
@@ -38,7 +43,12 @@ public:
     ADSHOWINGTYPE RewardedAdsShowingType = ADSHOWINGTYPE::ROTATIONAL;
     int BackupRotationalInterstitialAdsCount = 0;
     int BackupRotationalRewardedAdsCount = 0;
+    struct GameIAPPopupsData {
+        bool Get1000CoinsFree = false, Get1DiamondFree = false;
+    };
+
     std::vector<ADS> MenuAds;
+    std::vector<ADS> VideoAds;  // carried
     std::vector<ADS> RewardVideoAds;
     std::vector<ADS> InterstitialAds;
     ShareLinks Share;
@@ -52,4 +62,6 @@ public:
     bool isalterAds = false;
     ExitGameData ExitGame;
     int exitPageAdType = 0;
+    GameIAPPopupsData GameIAPPopups;
+    std::string EventDays;
 };

@@ -9,6 +9,7 @@
 #include "platform/sdk/NullNativeLayer.h"
 #include "services/LocalNotificationHandler_Corvel.h"
 #include "services/MainThread.h"
+#include "services/OutsideText.h"
 #include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServiceSettings.h"
@@ -20,14 +21,6 @@
 namespace {
 
 bool Online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
-
-// Store identifiers are letters, digits, '_' and '.'; anything else did not come from a store.
-bool IsStoreIdentifier(const std::string& s) {
-    if (s.empty() || s.size() > 255) return false;
-    for (char c : s)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.')) return false;
-    return true;
-}
 
 } // namespace
 
@@ -230,7 +223,7 @@ void CorvelLibHandler_Corvel::WebViewCallback(const std::string& action) {
         HideWebView();
     } else if (action == "rateit") {
         if (PluginManager::Instance) PluginManager::Instance->RateUS();
-    } else if (IsStoreIdentifier(action)) {
+    } else if (outside::IsStoreIdentifier(action)) {
         engine::Application::OpenURL(ServiceSettings::StoreLink(action));
     } else {
         LOGW("Native") << "the exit page sent an answer that is not a store identifier; ignored";

@@ -18,6 +18,9 @@ engine::Routine InternetHandler::Probe(std::function<void(bool)> action) {
     std::string url = probeUrl.empty() ? ServiceSettings::Shared().connectivityProbeUrl : probeUrl;
     if (!http || url.empty()) {
         LOGI("Network") << (http ? "no connectivity probe address set" : "no network back end") << "; playing offline";
+        // On the next frame, as the offline back end answers: a start without a server keeps
+        // the same pace whichever way it is offline.
+        co_await engine::NextFrame();
         if (action) action(false);
         co_return;
     }

@@ -1,11 +1,13 @@
 #include "services/PluginManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HttpClient.h"
+#include "platform/core/ImageDecode.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdk/NullGameServices.h"
@@ -15,9 +17,11 @@
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/InternetHandler.h"
 #include "services/MainThread.h"
+#include "services/OutsideText.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServiceSettings.h"
 #include "services/ShownText.h"
+#include "services/TimedReply.h"
 #include "services/ToastPopupScript.h"
 #include "services/TrackInstallsHandler.h"
 #include "state/DeviceClock.h"
@@ -152,8 +156,20 @@ engine::Routine PluginManager::HitServer() {
         clockTakenAt_ = world().time().unscaledTime;
         co_return;
     }
-    engine::HttpResponse reply = co_await http->Get(url);
-    currentDateTime = ServerTime::FromReply(&reply, DeviceClock::Now());
+    engine::HttpRequest request;
+    request.url = url;
+    request.connectTimeoutSeconds = kRequestTimeOut;
+    request.totalTimeoutSeconds = kRequestTimeOut;
+    request.maxBytes = outside::kMaxTimeReply;
+    TimedReply reply(http, request, kRequestTimeOut);
+    while (reply.Pending()) {
+        co_await engine::NextFrame();
+        reply.Wait(world().time().unscaledDeltaTime);
+    }
+    engine::HttpResponse r = reply.Result();
+    std::optional<engine::DateTime> server = r.ok() ? ServerTime::Parse(r.body) : std::nullopt;
+    currentDateTime = ServerTime::FromReply(&r, DeviceClock::Now());
+    isServerClock = server.has_value();
     clockTakenAt_ = world().time().unscaledTime;
 }
 
@@ -251,10 +267,33 @@ void PluginManager::OnDataLoaded() {
 }
 
 engine::Routine PluginManager::loadExitGameTexture() {
-    // The exit page's pictures are fetched with the configuration that names them.
-    if (!ServerDataHandler::Base() || !isInternetAvailable) co_return;
-    LOGD("Services") << "exit page pictures are not fetched on this platform";
-    co_return;
+    const BaseData* base = ServerDataHandler::Base();
+    engine::HttpClient* http = world().services().http;
+    if (!base || !isInternetAvailable || !http) co_return;
+    // Copies: the document may not outlive a long download.
+    const std::string links[3] = {base->ExitGame.gameLink, base->ExitGame.gameLink2, base->ExitGame.gameLink3};
+    engine::TexturePtr* slots[3] = {&gameExitTexture, &gameExitTexture2, &gameExitTexture3};
+    for (int i = 0; i < 3; ++i) {
+        // The reader let only web addresses through; checked again where it is used.
+        if (!outside::IsWebAddress(links[i])) continue;
+        engine::HttpRequest request;
+        request.url = links[i];
+        request.connectTimeoutSeconds = kRequestTimeOut;
+        request.totalTimeoutSeconds = kPictureTimeOut;
+        request.maxBytes = outside::kMaxPicture;
+        TimedReply reply(http, request, kPictureTimeOut);
+        while (reply.Pending()) {
+            co_await engine::NextFrame();
+            reply.Wait(world().time().unscaledDeltaTime);
+        }
+        engine::HttpResponse r = reply.Result();
+        std::string what = "exit page picture " + std::to_string(i + 1);
+        if (!r.ok()) {
+            LOGI("Services") << what << " not loaded (" << (r.error.empty() ? "status " + std::to_string(r.status) : r.error) << ")";
+            continue;
+        }
+        if (engine::TexturePtr tex = engine::DecodeImage(r.body, what)) *slots[i] = std::move(tex);
+    }
 }
 
 // ---- Interstitials ----
@@ -565,6 +604,10 @@ void PluginManager::MoreGames() {
         return;
     }
     const std::string& more = common->MoreGames;
+    if (!outside::IsStoreIdentifier(more)) {
+        LOGW("Services") << "the more-games entry is not a store identifier or publisher name; not opened";
+        return;
+    }
     if (more.find('.') != std::string::npos)
         engine::Application::OpenURL(ServiceSettings::StoreLink(more));
     else

@@ -46,6 +46,11 @@ public:
     bool isInternetAvailable = false;
     // The clock value taken at start-up (the server's, else the device's).
     engine::DateTime currentDateTime;
+    // Whether currentDateTime came from the game server's time service.
+    bool isServerClock = false;
+    // Seconds of frame time a start-up request (the clock) and an exit picture may take.
+    static constexpr float kRequestTimeOut = 10;
+    static constexpr float kPictureTimeOut = 15;
 
     ADS LoadedAd = ADS::NONE;
     int RequestInterstitialIndex = 0;

@@ -5,6 +5,7 @@
 #include "services/AnalyticsHandler_Corvel.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
+#include "services/GameServerClient.h"
 #include "services/InternetHandler.h"
 #include "services/LocalNotificationHandler_Corvel.h"
 #include "services/MainThread.h"
@@ -16,6 +17,7 @@
 #include "services/ToastPopupScript.h"
 #include "services/TrackInstallsHandler.h"
 #include "state/GameConstants_Corvel.h"
+#include "state/Modules.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ template <typename T> T* Ensure(engine::GameObject* obj) {
 PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, ServiceSeams seams) {
     const ServiceSettings& settings = ServiceSettings::LoadShared(world.services().contentDir);
     if (GameConstants_Corvel::DATE_TIME_URL.empty()) GameConstants_Corvel::DATE_TIME_URL = settings.serverTimeUrl;
+    // The word, item-mission and rival services read their addresses from the registry.
+    if (!settings.wordUrl.empty()) Modules::linkGetChallenge = settings.wordUrl;
+    if (!settings.itemMissionUrl.empty()) Modules::linkGetMissions = settings.itemMissionUrl;
+    if (!settings.scorePostUrl.empty()) Modules::linkPost = settings.scorePostUrl;
+    if (!settings.scoreListUrl.empty()) Modules::linkGetCountry = settings.scoreListUrl;
 
     if (!hub) hub = world.CreateObject("PluginManager");
     if (!hub->transform()->parent()) hub->DontDestroyOnLoad();
@@ -43,6 +50,7 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, Se
     if (seams.nativeLayer) bridge->nativeFunctionalities = std::move(seams.nativeLayer);
     Ensure<BridgeManager_Corvel>(hub);
     Ensure<TrackInstallsHandler>(hub);
+    Ensure<GameServerClient>(hub);
     // The hub made the null seams as it woke; the app's replace them.
     auto* plugin = Ensure<PluginManager>(hub);
     if (seams.gameServices) plugin->gameServices = std::move(seams.gameServices);

@@ -7,12 +7,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "services/OutsideText.h"
 
 namespace {
 
 std::unique_ptr<ServiceSettings>& SharedSlot() {
     static std::unique_ptr<ServiceSettings> shared;
     return shared;
+}
+
+std::string& OverrideSlot() {
+    static std::string base;
+    return base;
 }
 
 using json = nlohmann::json;
@@ -31,6 +37,24 @@ void ReadBool(const json& j, const char* key, bool& out, const std::string& sour
         out = j[key].get<bool>();
     else
         LOGW("Settings") << source << ": \"" << key << "\" should be true or false; keeping the built-in value";
+}
+
+void ReadStringList(const json& j, const char* key, std::vector<std::string>& out, const std::string& source) {
+    if (!j.contains(key)) return;
+    std::vector<std::string> read;
+    bool good = j[key].is_array();
+    if (good)
+        for (const json& t : j[key]) {
+            if (!t.is_string()) {
+                good = false;
+                break;
+            }
+            read.push_back(t.get<std::string>());
+        }
+    if (good)
+        out = std::move(read);
+    else
+        LOGW("Settings") << source << ": \"" << key << "\" should be a list of texts; keeping the built-in list";
 }
 
 } // namespace
@@ -56,7 +80,7 @@ ServiceSettings ServiceSettings::Load(const std::string& path) {
     std::string text;
     if (engine::Files::Read(path, engine::Files::kContentLimit, text, "Settings") != engine::Files::ReadStatus::Ok) {
         LOGW("Settings") << "no settings file at " << path << "; using the built-in settings";
-        return {};
+        return FromText("{}", path);
     }
     return FromText(text, path);
 }
@@ -69,11 +93,11 @@ ServiceSettings ServiceSettings::FromText(const std::string& text, const std::st
     } catch (const json::parse_error& e) {
         // The parser's message names the line and column.
         LOGW("Settings") << sourceName << " is not readable JSON (" << e.what() << "); using the built-in settings";
-        return s;
+        return FromText("{}", sourceName);
     }
     if (!j.is_object()) {
         LOGW("Settings") << sourceName << " should hold one JSON object; using the built-in settings";
-        return s;
+        return FromText("{}", sourceName);
     }
     ReadString(j, "productName", s.productName, sourceName);
     ReadString(j, "applicationIdentifier", s.applicationIdentifier, sourceName);
@@ -85,6 +109,12 @@ ServiceSettings ServiceSettings::FromText(const std::string& text, const std::st
     ReadString(j, "trackServer", s.trackServer, sourceName);
     ReadString(j, "commonDataUrl", s.commonDataUrl, sourceName);
     ReadString(j, "baseDataUrl", s.baseDataUrl, sourceName);
+    ReadString(j, "wordUrl", s.wordUrl, sourceName);
+    ReadString(j, "itemMissionUrl", s.itemMissionUrl, sourceName);
+    ReadString(j, "scorePostUrl", s.scorePostUrl, sourceName);
+    ReadString(j, "scoreListUrl", s.scoreListUrl, sourceName);
+    ReadString(j, "commonDataFile", s.commonDataFile, sourceName);
+    ReadString(j, "baseDataFile", s.baseDataFile, sourceName);
     ReadString(j, "storeWebHost", s.storeWebHost, sourceName);
     ReadString(j, "privacyPolicyUrl", s.privacyPolicyUrl, sourceName);
 
@@ -105,6 +135,34 @@ ServiceSettings ServiceSettings::FromText(const std::string& text, const std::st
         else
             LOGW("Settings") << sourceName << ": \"notificationTexts\" should be a list of non-empty texts; keeping the built-in texts";
     }
+
+    ReadStringList(j, "installedApps", s.installedApps, sourceName);
+    if (j.contains("serverPaths")) {
+        const json& p = j["serverPaths"];
+        if (!p.is_object()) {
+            LOGW("Settings") << sourceName << ": \"serverPaths\" should be an object of paths; keeping the built-in paths";
+        } else {
+            auto path = [&](const char* key, std::string& out) {
+                if (!p.contains(key)) return;
+                if (p[key].is_string() && p[key].get<std::string>().rfind('/', 0) == 0)
+                    out = p[key].get<std::string>();
+                else
+                    LOGW("Settings") << sourceName << ": serverPaths \"" << key << "\" should be a path starting with '/'; keeping the built-in one";
+            };
+            path("probe", s.serverPaths.probe);
+            path("time", s.serverPaths.time);
+            path("commonData", s.serverPaths.commonData);
+            path("baseData", s.serverPaths.baseData);
+            path("word", s.serverPaths.word);
+            path("itemMission", s.serverPaths.itemMission);
+            path("scorePost", s.serverPaths.scorePost);
+            path("scoreList", s.serverPaths.scoreList);
+        }
+    }
+    ReadString(j, "server", s.server, sourceName);
+    std::string base = OverrideSlot().empty() ? s.server : OverrideSlot();
+    s.server.clear();
+    if (!base.empty()) s.PointAtServer(base);
 
     if (j.contains("sdk")) {
         const json& sdk = j["sdk"];
@@ -141,4 +199,29 @@ std::string ServiceSettings::StoreWebLink() const {
     std::string host = storeWebHost;
     while (!host.empty() && host.back() == '/') host.pop_back();
     return host + "/store/apps/details?id=" + applicationIdentifier;
+}
+
+void ServiceSettings::SetServerOverride(std::string base) { OverrideSlot() = std::move(base); }
+
+const std::string& ServiceSettings::ServerOverride() { return OverrideSlot(); }
+
+bool ServiceSettings::PointAtServer(const std::string& base) {
+    std::string b = base;
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    if (!outside::IsWebAddress(b)) {
+        LOGW("Settings") << "the server address should be an http or https address; playing offline";
+        return false;
+    }
+    server = b;
+    const ServerPaths& p = serverPaths;
+    connectivityProbeUrl = b + p.probe;
+    serverTimeUrl = b + p.time;
+    trackServer = b;
+    commonDataUrl = b + p.commonData;
+    baseDataUrl = b + p.baseData;
+    wordUrl = b + p.word;
+    itemMissionUrl = b + p.itemMission;
+    scorePostUrl = b + p.scorePost;
+    scoreListUrl = b + p.scoreList;
+    return true;
 }

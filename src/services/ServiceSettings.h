@@ -18,12 +18,33 @@ public:
     // The scene the menu-advert scene hands over to.
     std::string nextScene = "LoadingScene";
 
+    // The game's own server (its base address). Empty: the game plays offline on the packaged
+    // documents. When set, here or with `--server URL`, every service address below is this
+    // base followed by its path in `serverPaths`.
+    std::string server;
+    struct ServerPaths {
+        std::string probe = "/time.php";
+        std::string time = "/time.php";
+        std::string commonData = "/gamedownload/config/CommonData.json";
+        std::string baseData = "/gamedownload/config/BaseData.json";
+        std::string word = "/gamedownload/marlow/GetChallenge.php";
+        std::string itemMission = "/gamedownload/marlow/GetMissions.php";
+        std::string scorePost = "/gamedownload/marlow/PostScore.php";
+        std::string scoreList = "/gamedownload/marlow/GetCountry.php";
+    } serverPaths;
+
     // Empty addresses turn their feature off (the device clock, no install count ...).
-    std::string connectivityProbeUrl = "https://example.com/";
+    std::string connectivityProbeUrl;
     std::string serverTimeUrl;
     std::string trackServer;
     std::string commonDataUrl;
     std::string baseDataUrl;
+    std::string wordUrl, itemMissionUrl, scorePostUrl, scoreListUrl;
+    // Names of the packaged copies of the two documents in the content folder (".txt" follows).
+    std::string commonDataFile = "CommonData";
+    std::string baseDataFile = "BaseData";
+    // Store identifiers the desktop reports as installed (a phone asks its package manager).
+    std::vector<std::string> installedApps;
     // Host of the store's public web pages, for the share link.
     std::string storeWebHost = "https://play.google.com";
     std::string privacyPolicyUrl;
@@ -31,6 +52,13 @@ public:
     std::vector<std::string> notificationTexts{"Your run is waiting! Come back and dash.",
                                                "Coins are piling up on the track. Grab them!",
                                                "Can you beat your best score today?"};
+
+    // Points every service address at `base` (an http or https address; trailing '/' dropped).
+    // False, changing nothing (logged), for anything else.
+    bool PointAtServer(const std::string& base);
+    // The server given on the command line; it wins over the file's. Empty: the file decides.
+    static void SetServerOverride(std::string base);
+    static const std::string& ServerOverride();
 
     // SDK identifiers by SDK and name: sdk["admob"]["appID"].
     std::map<std::string, std::map<std::string, std::string>> sdk;

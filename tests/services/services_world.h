@@ -92,8 +92,13 @@ public:
 
     enum class Seams { Desktop, Null };
 
-    explicit ServicesWorld(bool online = false, Seams seams = Seams::Desktop) : state() {
+    // The game's server of an online world; nothing answers there unless a test scripts it.
+    static constexpr const char* kServer = "http://game.test";
+
+    // `server`: the online world's server address (default kServer).
+    explicit ServicesWorld(bool online = false, Seams seams = Seams::Desktop, const std::string& server = "") : state() {
         engine::Application::ClearQuitRequest();
+        ServiceSettings::SetServerOverride(online ? (server.empty() ? kServer : server) : "");
         ServiceSettings::ResetShared();
         Localization::TextReader::LoadFromText(kLanguageTable);
         LanguageHandler::SetCurrentLanguageIndex(kFrench);
@@ -108,6 +113,7 @@ public:
         GameConstants_Corvel::DATE_TIME_URL.clear();
         state.Close(false);
         Localization::TextReader::Unload();
+        ServiceSettings::SetServerOverride("");
         ServiceSettings::ResetShared();
         engine::Application::ClearQuitRequest();
     }
@@ -124,12 +130,25 @@ public:
         Frames(1);
     }
 
-    // Answers the connectivity probe (call before the first frame) and runs the start-up.
+    // Answers the connectivity probe (call before the first frame) and runs the start-up. The
+    // configuration documents the test has not scripted fail to arrive, so the packaged
+    // copies are used.
     void StartOnline() {
         world().services().http = &http;
-        http.replies[ServiceSettings::Shared().connectivityProbeUrl] = ScriptedHttpClient::Ok("<html></html>");
+        ServiceSettings& settings = ServiceSettings::Shared();
+        if (settings.server.empty()) {
+            // An offline world going online before its first frame: its server is set now.
+            settings.PointAtServer(kServer);
+            hub->CommonDataURL = settings.commonDataUrl;
+            hub->BaseDataURL = settings.baseDataUrl;
+        }
+        http.replies[settings.connectivityProbeUrl] = ScriptedHttpClient::Ok("<html></html>");
+        for (const std::string& doc : {settings.commonDataUrl, settings.baseDataUrl})
+            if (!doc.empty() && !http.replies.count(doc)) http.replies[doc] = ScriptedHttpClient::TransportError();
         Frames(5);
     }
+    // Scripts the server's BaseData document.
+    void ServeBaseData(const std::string& json) { http.replies[ServiceSettings::Shared().baseDataUrl] = ScriptedHttpClient::Ok(json); }
     // The remote configuration, made empty on first use.
     BaseData& Config() {
         auto& doc = ServerDataHandler::Instance->BaseData;

@@ -117,12 +117,12 @@ TEST(Startup, TheUpdateQuestionComesOnlyForAnotherReleasedVersion) {
         const char* released;
         bool asks;
     };
-    for (const Case& c : {Case{"0.1.0", false}, Case{"0.2.0", true}, Case{"0.1.0-RC", true}, Case{"", false}}) {
+    for (const Case& c : {Case{"0.1.0", false}, Case{"0.2.0", true}, Case{"0.1.0-RC", true}, Case{"0.1.0 ", true}, Case{"", false}}) {
         SCOPED_TRACE(c.released);
         ServicesWorld w(true);
         std::vector<std::string> built;
         RegisterScenes(w, &built);
-        w.Config().version.armv7 = c.released;
+        w.ServeBaseData(std::string(R"({"version": {"armv7": ")") + c.released + R"("}})");
         w.StartOnline();
         AlertDialogPopup* dialog = w.overlay()->dialog;
         EXPECT_EQ(dialog->IsOpen(), c.asks);
@@ -140,7 +140,7 @@ TEST(Startup, TheUpdateQuestionComesOnlyForAnotherReleasedVersion) {
 TEST(Startup, ReturningFromTheStoreDuringTheUpdateQuestionContinues) {
     ServicesWorld w(true);
     engine::Application::SetUrlOpener([](const std::string&) { return true; });
-    w.Config().version.armv7 = "9.9";
+    w.ServeBaseData(R"({"version": {"armv7": "9.9"}})");
     w.StartOnline();
     w.overlay()->dialog->yesButton->Press();
     w.Frames(2);

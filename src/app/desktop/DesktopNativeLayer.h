@@ -3,8 +3,9 @@
 // toast, the busy indicator and the alert dialog are in-game overlays, and a share copies the
 // link for the player to paste (when the app gave a clipboard) and says so. There is no web
 // view and no other app to look for; local notifications cannot be shown by a desktop game
-// that is not running, so they are logged and kept in a list that shows what a phone would
-// have scheduled.
+// that is not running, so they are logged and kept as a schedule in the settings store (key
+// "ScheduledNotifications", read by `lanedash state`) that shows what a phone would have
+// scheduled. Whether another app is installed comes from the "installedApps" setting.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 
 namespace engine {
 class World;
+class KeyValueStore;
 }
 class ServiceOverlay;
 
@@ -22,7 +24,9 @@ public:
     struct Notification {
         int64_t delayMilliseconds = 0;
         std::string title, message;
+        std::string due;  // the local date-time it would show, "YYYY-MM-DDTHH:MM:SS"
     };
+    static constexpr const char* kScheduleKey = "ScheduledNotifications";
 
     explicit DesktopNativeLayer(engine::World& world) : world_(world) {}
 
@@ -36,11 +40,19 @@ public:
 
     // Notifications scheduled and not cancelled, by id.
     const std::map<int, Notification>& scheduledNotifications() const { return notifications_; }
+    // The schedule kept in `store`, as a JSON array of {id, due, title, message}; "[]" when
+    // there is none or it is unreadable.
+    static std::string ScheduleJson(const engine::KeyValueStore& store);
     const std::string& receiver() const { return receiver_; }
 
 private:
     ServiceOverlay* Overlay();
     void Share(const std::string& link);
+    // Writes the schedule to the store (read from it first, once, so a schedule left by an
+    // earlier session is kept until it is cancelled).
+    void LoadSchedule();
+    void SaveSchedule();
+    bool scheduleLoaded_ = false;
 
     engine::World& world_;
     std::string receiver_ = "PluginManager";

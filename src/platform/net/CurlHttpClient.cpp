@@ -34,7 +34,7 @@ struct CurlGlobal {
 
 CurlHttpClient::CurlHttpClient() {
     static CurlGlobal global;
-    worker_ = std::thread([this] { WorkerLoop(); });
+    for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -43,7 +43,7 @@ CurlHttpClient::~CurlHttpClient() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    for (std::thread& t : workers_) t.join();
 }
 
 void CurlHttpClient::Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone) {

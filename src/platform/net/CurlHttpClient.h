@@ -1,10 +1,12 @@
 #pragma once
-// Web requests on one worker thread through libcurl. Replies are queued and handed to their
+// Web requests on a few worker threads through libcurl, so one slow or hung request (a large
+// picture, a server that never answers) does not hold up the others. Replies are queued and handed to their
 // callbacks on the main thread by Poll(), which the world's frame calls.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/core/HttpClient.h"
 
@@ -34,7 +36,8 @@ private:
     std::deque<Job> finished_;
     size_t inFlight_ = 0;
     bool stopping_ = false;
-    std::thread worker_;
+    static constexpr int kWorkers = 4;
+    std::vector<std::thread> workers_;
 };
 
 } // namespace engine
