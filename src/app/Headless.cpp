@@ -1,6 +1,7 @@
 #include "app/Headless.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -16,6 +18,7 @@
 #include "effects/GameUi.h"
 #include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -317,6 +320,9 @@ int RunHeadless(int argc, char** argv) {
             while (nextEvent < script.size() && script[nextEvent].time <= w.time().unscaledTime + 1e-9) player.Apply(script[nextEvent++].action);
             w.Frame(kFrame);
             ++frames;
+            // Waiting on a real server: frames pass at the wall clock's pace, so a reply gets the
+            // seconds its time-out promises rather than a few milliseconds of simulated time.
+            if (w.services().http->InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
         }
 
         if (summary) {

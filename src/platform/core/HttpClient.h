@@ -44,6 +44,10 @@ public:
     virtual void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone) = 0;
     // Hands finished replies to their callbacks. The world's frame calls this.
     virtual void Poll() = 0;
+    // Requests sent and not yet handed back. A runner that steps frames faster than real time
+    // (headless) paces itself to the wall clock while this is not zero, so time-outs counted in
+    // frame time mean what they say against a real server.
+    virtual size_t InFlight() const { return 0; }
 
     // Awaitable form for routines: `HttpResponse r = co_await http.Fetch(req);`
     struct Awaiter {

@@ -19,7 +19,7 @@ public:
     void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone) override;
     void Poll() override;
     // Requests sent and not yet handed back.
-    size_t InFlight() const;
+    size_t InFlight() const override;
 
 private:
     struct Job {
