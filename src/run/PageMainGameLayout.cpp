@@ -110,6 +110,7 @@ PageMainGame* PageMainGame::Build(engine::World& w, GameObject* parent) {
     content->SetActive(false);
     auto* page = content->AddComponent<PageMainGame>();
     page->minSwipeDistX = tuning.minSwipeDistX;
+    page->walkInSeconds = tuning.walkInSeconds;
     page->minSwipeDistY = tuning.minSwipeDistY;
     BuildHud(main, page, refs);
     BuildMenu(main, page);

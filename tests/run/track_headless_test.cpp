@@ -68,9 +68,10 @@ TEST(Headless, SameArgumentsGiveTheSameSummary) {
 TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
     std::string dir = engine::Paths::MakeTempDir("ld-script");
     std::string path = dir + "/script.txt";
-    // The first launch greets with a popup: a tap closes it, then play and a few moves.
+    // The first launch greets with a popup: a tap closes it, then play and a few moves once the
+    // walk into place (0.3 s of fade, 0.8 s of walk) has given control.
     std::ofstream(path) << "# close the greeting, then run\n"
-                           "3.5 tap\n4.0 play\n7.0 left\n7.6 up\n8.4 right\n9.2 down\n10.0 right\n";
+                           "3.5 tap\n4.0 play\n6.2 left\n6.8 up\n7.6 right\n8.4 down\n9.2 right\n";
     std::string out;
     ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "12", "--summary"}, &out), 0);
     EXPECT_NE(out.find("\"runs\": 1"), std::string::npos) << out;
