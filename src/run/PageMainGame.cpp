@@ -194,6 +194,10 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
     if (GameData* data = GameDataHandler::Current())
         if (!data->mUIIntroCompleted && ++data->mUIIntroStep >= Modules::mUIIntroStepsTotal) data->mUIIntroCompleted = true;
+    // A run started straight from a rebuilt track ("Play again") comes before the segments ahead
+    // have put their content back a few objects a frame; finish that first, so the clearing
+    // ahead of the runner is the same as from a menu the player lingered on.
+    if (TerrainController* track = TerrainController::Current()) track->FinishPendingResets();
     Modules::RemovingImmediateObstacles();
     ++runsStarted;
     playFrame_ = world().time().frameCount;

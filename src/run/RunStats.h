@@ -26,4 +26,5 @@ public:
 
 private:
     bool moving_ = false, jumping_ = false, rolling_ = false, backing_ = false, over_ = false;
+    int movingTo_ = 0;  // the lane the move seen last frame was heading for
 };

@@ -121,6 +121,13 @@ void TerrainController::ResetTerrain() {
     Invoke("UpdateSpeedMap", timeChangeSpeed, [this] { UpdateSpeedMap(); });
 }
 
+void TerrainController::FinishPendingResets() {
+    for (TerrainInformation* seg : listShowTerrain)
+        if (seg)
+            while (seg->ResetStep()) {
+            }
+}
+
 void TerrainController::AddNewTerrain(bool handleSafe) {
     const auto* codes = Codes(indexScenesNow);
     const auto* pool = Pool(indexScenesNow);
