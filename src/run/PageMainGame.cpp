@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/GameUi.h"
+#include "localisation/AllLanguages.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
@@ -132,7 +133,10 @@ void PageMainGame::ResetGame() {
         }
     }
     CreateCharacters();
-    GameUi::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
+    // The best pill shows once the player has a best of their own.
+    std::string best = GameUi::BestText();
+    GameUi::Set(textBestMenu, best);
+    for (engine::GameObject* o : {textBestMenu, bestMenuBack, bestMenuIcon}) GameUi::Show(o, !best.empty());
     GameUi::Set(textCoinMenu, std::to_string(Modules::totalCoin));
     CheckTapNow();
 }
@@ -309,7 +313,13 @@ void PageMainGame::BeginPlay() {
     CreateButtonItemBuys();
     SetupCharacterPlay();
     Invoke("CheckAvatarEnemy", 1.0f, [] {
+        // Until rivals exist the target is the player's own best, named as such.
         Modules::totalScoreNow = Modules::totalScore;
+        if (Modules::panelHighScoreNow)
+            if (engine::Transform* name = Modules::panelHighScoreNow->transform()->Find("TextHighScore"))
+                GameUi::Set(name->gameObject(), AllLanguages::Text(AllLanguages::playHighScore, Modules::indexLanguage));
+        // The points missing show from the start, not only from the first scoring frame.
+        GameUi::Set(Modules::textHighScore, std::to_string(GameUi::ShownScore(Modules::totalScoreNow - Modules::scorePlayer)));
         GameUi::Show(Modules::panelHighScoreNow, true);
     });
     GameUi::Show(Modules::panelMissions, false);

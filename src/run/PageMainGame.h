@@ -34,6 +34,7 @@ public:
     // registry's fields: Modules::textScorePlay, Modules::panelGameGuide ...).
     engine::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *mPanelFooterMenu = nullptr;
     engine::GameObject *textBestMenu = nullptr, *textCoinMenu = nullptr, *buttonPlay = nullptr, *buttonPause = nullptr;
+    engine::GameObject *bestMenuBack = nullptr, *bestMenuIcon = nullptr;  // the best pill around textBestMenu
     // The resume countdown: the panel and its label ("Resume in" and the seconds left).
     engine::GameObject *countTimeResume = nullptr, *textCountTime = nullptr;
     // The menu's own animation ("TriPlay" takes the menu away, "TriReset" brings it back).

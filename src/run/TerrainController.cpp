@@ -431,7 +431,7 @@ void TerrainController::LateUpdate() {
     Recycle();
     if (Modules::gameGuide == "YES" || runFront < 0) return;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
-    int n = engine::Mathf::RoundToInt(Modules::scorePlayer);
+    int n = static_cast<int>(GameUi::ShownScore(Modules::scorePlayer));
     GameUi::Set(Modules::textScorePlay, GameUi::ScoreText(Modules::scorePlayer));
     Modules::AddingMissionsData(Missions::Score, n);
     Modules::AddingMissionsData(Missions::Distance, n);
