@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,6 +25,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "run/AutoPlayer.h"
+#include "platform/ui/Button.h"
+#include "run/MainGamePages.h"
 #include "run/PageMainGame.h"
 #include "run/RunStats.h"
 #include "run/SegmentLibrary.h"
@@ -39,9 +42,26 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct ScriptEvent {
     double time;
     std::string action;
+    std::string arg;  // the button of "press", the key of "key"
 };
 
-const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back"};
+const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back", "press", "key"};
+
+struct NamedKey {
+    const char* name;
+    engine::Key key;
+};
+// The keys a script may press by name, as a desktop player would.
+constexpr NamedKey kKeys[] = {{"Left", engine::Key::Left},   {"Right", engine::Key::Right},   {"Up", engine::Key::Up},
+                              {"Down", engine::Key::Down},   {"Space", engine::Key::Space},   {"Enter", engine::Key::Enter},
+                              {"Escape", engine::Key::Escape}, {"Backspace", engine::Key::Backspace}, {"H", engine::Key::H},
+                              {"B", engine::Key::B},         {"P", engine::Key::P}};
+
+const NamedKey* FindKey(const std::string& name) {
+    for (const NamedKey& k : kKeys)
+        if (strcasecmp(k.name, name.c_str()) == 0) return &k;
+    return nullptr;
+}
 
 bool ParseNumber(const char* s, double& out) {
     char* end = nullptr;
@@ -64,10 +84,10 @@ bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
         ++n;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
-        std::string t, action, extra;
+        std::string t, action, arg, extra;
         if (!(words >> t)) continue;
         double seconds = 0;
-        if (!ParseNumber(t.c_str(), seconds) || !(words >> action) || (words >> extra)) {
+        if (!ParseNumber(t.c_str(), seconds) || !(words >> action)) {
             error = path + ":" + std::to_string(n) + ": expected 'SECONDS ACTION'";
             return false;
         }
@@ -75,7 +95,21 @@ bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
             error = path + ":" + std::to_string(n) + ": unknown action '" + action + "'";
             return false;
         }
-        out.push_back({seconds, action});
+        bool wantsArg = action == "press" || action == "key";
+        if (wantsArg && !(words >> arg)) {
+            error = path + ":" + std::to_string(n) + ": '" + action + "' wants " + (action == "key" ? "a key name" : "a button name");
+            return false;
+        }
+        if (words >> extra) {
+            error = path + ":" + std::to_string(n) + ": unexpected '" + extra + "' after '" + action + "'";
+            return false;
+        }
+        // Whether a button exists is only known when the script reaches it; a key name is known now.
+        if (action == "key" && !FindKey(arg)) {
+            error = path + ":" + std::to_string(n) + ": unknown key '" + arg + "'";
+            return false;
+        }
+        out.push_back({seconds, action, arg});
     }
     std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     return true;
@@ -92,10 +126,20 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(engine::World& w) : w_(w) {}
 
-    void Apply(const std::string& action) {
+    // Whether a "press" named a button that was not there to press.
+    bool failed = false;
+
+    void Apply(const ScriptEvent& e) {
+        const std::string& action = e.action;
         engine::Input& in = w_.input();
         PageMainGame* page = PageMainGame::Current();
-        if (action == "left" || action == "right" || action == "up" || action == "down") {
+        if (action == "key") {
+            engine::Key k = FindKey(e.arg)->key;
+            in.QueueKey(k, true);
+            keyUps_.push_back(k);
+        } else if (action == "press") {
+            Press(e.arg);
+        } else if (action == "left" || action == "right" || action == "up" || action == "down") {
             engine::Key k = action == "left" ? engine::Key::Left : action == "right" ? engine::Key::Right : action == "up" ? engine::Key::Up : engine::Key::Down;
             in.QueueKey(k, true);
             keyUps_.push_back(k);
@@ -140,6 +184,30 @@ public:
     }
 
 private:
+    // Presses the shown, interactable button named `name` (the topmost when several are); with
+    // none, logs an error naming it and marks the run failed.
+    void Press(const std::string& name) {
+        engine::Button* found = nullptr;
+        bool hidden = false;
+        std::vector<engine::Button*> buttons;
+        for (engine::GameObject* root : w_.RootObjects()) {
+            buttons.clear();
+            root->GetComponentsInChildren<engine::Button>(buttons, true);
+            for (engine::Button* b : buttons) {
+                if (b->gameObject()->name() != name) continue;
+                // Later objects draw over earlier ones.
+                if (b->gameObject()->activeInHierarchy() && b->IsInteractable() && b->enabled()) found = b;
+                else hidden = true;
+            }
+        }
+        if (found) {
+            found->Press();
+            return;
+        }
+        LOGE("Headless") << "press '" << name << "': " << (hidden ? "the button is hidden or cannot be pressed now" : "no button of that name");
+        failed = true;
+    }
+
     struct PendingTap {
         int delay;
         bool release = false;
@@ -172,7 +240,10 @@ const char* HeadlessUsage() {
            "  --now T               start the clock at local time T (YYYY-MM-DDTHH:MM:SS)\n"
            "  --seconds S           simulated seconds to run (default 60)\n"
            "  --input FILE          lines 'SECONDS ACTION': play left right up down doubletap tap\n"
-           "                        pause resume back\n"
+           "                        pause resume back, 'press NAME' (the shown button of that\n"
+           "                        name; none there: an error, and the run exits 3) and\n"
+           "                        'key NAME' (Left Right Up Down Space Enter Escape\n"
+           "                        Backspace H B P)\n"
            "  --autoplay            the built-in player plays run after run\n"
            "  --bot-skill S         the built-in player's skill, 0 to 1 (default 1: never errs)\n"
            "  --skip-guide          mark the first-run guide as done\n"
@@ -291,6 +362,7 @@ int RunHeadless(int argc, char** argv) {
     int frames = 0;
     std::string result;
     std::string saveProblem;
+    bool scriptFailed = false;
     // The registry outlives a game in this process (tests run several): start from the menu,
     // and from a first launch's best score, which a save without one keeps as it finds it (the
     // previous game banked its run into it).
@@ -317,7 +389,7 @@ int RunHeadless(int argc, char** argv) {
         size_t nextEvent = 0;
         while (w.time().unscaledTime + 1e-9 < seconds) {
             player.BeginFrame();
-            while (nextEvent < script.size() && script[nextEvent].time <= w.time().unscaledTime + 1e-9) player.Apply(script[nextEvent++].action);
+            while (nextEvent < script.size() && script[nextEvent].time <= w.time().unscaledTime + 1e-9) player.Apply(script[nextEvent++]);
             w.Frame(kFrame);
             ++frames;
             // Waiting on a real server: frames pass at the wall clock's pace, so a reply gets the
@@ -337,18 +409,20 @@ int RunHeadless(int argc, char** argv) {
             bool online = hub && hub->isInternetAvailable;
             // The server's clock as the run took it; null when the device clock stood in.
             std::string serverTime = hub && hub->isServerClock ? "\"" + hub->currentDateTime.ToIso() + "\"" : "null";
+            std::string pages;
+            for (const std::string& name : OpenMainGamePages()) pages += (pages.empty() ? "\"" : ", \"") + name + "\"";
             char buf[1536];
             std::snprintf(buf, sizeof buf,
                           "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
                           "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
                           "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
                           "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld, \"online\": %s, \"config\": \"%s\", "
-                          "\"serverTime\": %s",
+                          "\"serverTime\": %s, \"pagesOpen\": [%s]",
                           page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
                           stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
                           theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
                           stats->crashes, track ? track->segmentsLaid : 0L, online ? "true" : "false", ServerDataHandler::ConfigSourceName(),
-                          serverTime.c_str());
+                          serverTime.c_str(), pages.c_str());
             result = buf;
             result += ", \"crashKinds\": " + CountsJson(stats->crashKinds) + ", \"chaserCatches\": " + std::to_string(stats->chaserCatches) +
                       ", \"stumbleCauses\": " + CountsJson(stats->stumbleCauses) + ", \"runSeconds\": [";
@@ -359,6 +433,7 @@ int RunHeadless(int argc, char** argv) {
             }
             result += "]}\n";
         }
+        scriptFailed = player.failed;
         game.Shutdown();
         saveProblem = game.saveProblem();
     }
@@ -370,6 +445,10 @@ int RunHeadless(int argc, char** argv) {
     if (!saveProblem.empty()) {
         std::fprintf(stderr, "lanedash: progress was not saved: %s\n", saveProblem.c_str());
         return 1;
+    }
+    if (scriptFailed) {
+        std::fprintf(stderr, "lanedash: the input script pressed a button that was not there (see the log)\n");
+        return 3;
     }
     return 0;
 }

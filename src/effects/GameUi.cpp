@@ -14,6 +14,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "state/Modules.h"
 
 using engine::vec2;
 using engine::vec4;
@@ -27,6 +28,8 @@ const vec4 kOutline{0.05f, 0.08f, 0.15f, 0.85f};
 constexpr float kButtonRadius = 18;
 // A caption fills this share of its button's height.
 constexpr float kCaptionShare = 0.42f;
+// The accent ring around a second button's light face.
+constexpr float kSecondaryRing = 4;
 
 engine::Transform* Under(engine::GameObject* parent) { return parent ? parent->transform() : nullptr; }
 } // namespace
@@ -71,6 +74,20 @@ engine::GameObject* Button(const std::string& name, engine::GameObject* parent, 
     auto* b = o->AddComponent<engine::Button>();
     if (onClick) b->onClick.AddListener(std::move(onClick));
     Label("Text", o, caption, size.y * kCaptionShare, vec2(0.5f), vec2(0.0f), size);
+    return o;
+}
+
+engine::GameObject* SecondaryButton(const std::string& name, engine::GameObject* parent, const std::string& caption,
+                                    vec2 anchor, vec2 offset, vec2 size, vec4 accent, std::function<void()> onClick) {
+    engine::GameObject* o = Rect(name, parent, anchor, offset, size);
+    o->AddComponent<engine::Image>(engine::Sprites::RoundedRect(kButtonRadius), accent);
+    engine::GameObject* face = Rect("Face", o, vec2(0.5f), vec2(0.0f), size - vec2(2 * kSecondaryRing));
+    face->AddComponent<engine::Image>(engine::Sprites::RoundedGradient(kButtonRadius - kSecondaryRing, vec4(1.0f), vec4(0.93f, 0.94f, 0.97f, 1)))
+        ->raycastTarget = false;
+    auto* b = o->AddComponent<engine::Button>();
+    if (onClick) b->onClick.AddListener(std::move(onClick));
+    vec4 ink(accent.r * 0.7f, accent.g * 0.7f, accent.b * 0.7f, 1.0f);
+    Label("Text", o, caption, size.y * kCaptionShare, vec2(0.5f), vec2(0.0f), size, ink);
     return o;
 }
 
@@ -119,12 +136,20 @@ std::string Localised(const std::string& key) {
     return t.empty() ? key : t;
 }
 
+long long ShownScore(float score) {
+    if (!std::isfinite(score) || score <= 0) return 0;
+    return static_cast<long long>(std::nearbyint(static_cast<double>(score)));
+}
+
 std::string ScoreText(float score) {
-    long long n = static_cast<long long>(std::nearbyint(static_cast<double>(score)));
-    if (n < 0) n = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%07lld", n);
+    std::snprintf(buf, sizeof buf, "%07lld", ShownScore(score));
     return buf;
+}
+
+std::string BestText() {
+    if (!(Modules::totalScore > Modules::firstTotalScore)) return {};
+    return std::to_string(ShownScore(Modules::totalScore));
 }
 
 } // namespace GameUi

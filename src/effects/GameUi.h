@@ -26,10 +26,9 @@ inline const engine::vec4 kOrange{1.0f, 0.6f, 0.15f, 1.0f};
 inline const engine::vec4 kPurple{0.55f, 0.35f, 0.9f, 1.0f};
 // The translucent ink behind the HUD's numbers, readable over any theme's sky.
 inline const engine::vec4 kInk{0.08f, 0.1f, 0.2f, 0.55f};
-// A page's card, the dark text on it, its quiet second button and the dim behind it.
+// A page's card, the dark text on it and the dim behind it.
 inline const engine::vec4 kCard{0.98f, 0.97f, 0.94f, 1.0f};
 inline const engine::vec4 kCardText{0.15f, 0.18f, 0.28f, 1.0f};
-inline const engine::vec4 kQuietButton{0.45f, 0.5f, 0.6f, 1.0f};
 inline const engine::vec4 kPageDim{0.03f, 0.05f, 0.12f, 0.72f};
 // Gold for titles and highlights.
 inline const engine::vec4 kGold{1.0f, 0.9f, 0.3f, 1.0f};
@@ -47,6 +46,11 @@ engine::GameObject* Backdrop(engine::GameObject* parent, engine::vec4 color);
 // A bold, centred label that lets the pointer through; light text gets a dark outline.
 engine::GameObject* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
                           engine::vec2 anchor, engine::vec2 offset, engine::vec2 rectSize, engine::vec4 color = engine::vec4(1.0f));
+// A page's second button, as live as the first but quieter: a light face ringed in `accent`,
+// with the caption in the accent's ink.
+engine::GameObject* SecondaryButton(const std::string& name, engine::GameObject* parent, const std::string& caption,
+                                    engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::vec4 accent,
+                                    std::function<void()> onClick);
 // A raised button with a caption sized to it; `onClick` runs when it is pressed.
 engine::GameObject* Button(const std::string& name, engine::GameObject* parent, const std::string& caption,
                            engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::vec4 color, std::function<void()> onClick);
@@ -69,7 +73,13 @@ void Show(engine::GameObject* obj, bool on);
 // The text of an English key in the current language; the key itself when the language lacks
 // it, so a label is never left blank by a missing translation.
 std::string Localised(const std::string& key);
-// The score as the HUD shows it: the rounded value, left-padded with "0" to seven digits.
+// A score as every screen shows it: rounded to the nearest whole point (halves to even), never
+// below 0. The HUD, the pause page and the result pages all go through this.
+long long ShownScore(float score);
+// The score as the HUD shows it: ShownScore left-padded with "0" to seven digits.
 std::string ScoreText(float score);
+// The player's own best as a screen shows it, or "" while there is none: the stored best starts
+// at a first launch's 100, which the player has not scored.
+std::string BestText();
 
 } // namespace GameUi

@@ -18,8 +18,8 @@ void PlainPage::Layout(vec4 accent) {
     titleLabel = GameUi::Label("Title", card, "", 34, vec2(0.5f, 1.0f), vec2(0, -42), vec2(380, 70));
     bodyLabel = GameUi::Label("Body", card, "", 26, vec2(0.5f), vec2(0, 30), vec2(360, 200), GameUi::kCardText);
     primaryButton = GameUi::Button("Primary", card, "", vec2(0.5f, 0.0f), vec2(0, 70), vec2(300, 70), accent, [this] { Primary(); });
-    secondaryButton = GameUi::Button("Secondary", card, "", vec2(0.5f, 0.0f), vec2(0, 150), vec2(300, 62), GameUi::kQuietButton,
-                                    [this] { Secondary(); });
+    secondaryButton = GameUi::SecondaryButton("Secondary", card, "", vec2(0.5f, 0.0f), vec2(0, 150), vec2(300, 62), accent,
+                                             [this] { Secondary(); });
     root->SetActive(false);
 }
 

@@ -11,7 +11,7 @@ engine::GameObject* MissionPausePagesHandler::Build(engine::World& w, engine::Ga
 void MissionPausePagesHandler::CallStart() {
     bool paused = Modules::mInPause;
     title = paused ? "Paused" : "Missions";
-    if (paused) body = [] { return GameUi::Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)); };
+    if (paused) body = [] { return GameUi::Localised("Score") + " " + std::to_string(GameUi::ShownScore(Modules::scorePlayer)); };
     else body = [] { return GameUi::Localised("No missions yet"); };
     primaryCaption = paused ? "Resume" : "Close";
     secondaryCaption = paused ? "Home" : "";

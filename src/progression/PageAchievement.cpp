@@ -8,9 +8,11 @@ namespace {
 
 std::string RunNumbers() {
     using GameUi::Localised;
-    return Localised("Score") + " " + std::to_string(engine::Mathf::RoundToInt(Modules::scorePlayer)) + "\n" + Localised("Coins") + " " +
-           std::to_string(Modules::coinPlayer) + "\n" + Localised("High Score") + " " +
-           std::to_string(engine::Mathf::RoundToInt(Modules::totalScore));
+    std::string text = Localised("Score") + " " + std::to_string(GameUi::ShownScore(Modules::scorePlayer)) + "\n" + Localised("Coins") +
+                       " " + std::to_string(Modules::coinPlayer);
+    // No best line until the player has one of their own.
+    if (std::string best = GameUi::BestText(); !best.empty()) text += "\n" + Localised("High Score") + " " + best;
+    return text;
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "run/MainGamePages.h"
 
+#include "effects/GameUi.h"
+#include "effects/PlainPage.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/PageBase.h"
 #include "progression/MissionPausePagesHandler.h"
 #include "progression/PageAchievement.h"
 #include "progression/PageOpenMysteryBox.h"
@@ -21,6 +24,14 @@ const MainGamePage kPages[] = {
     {&Modules::mPopUpDOB, AgeConfirmationPopUp::Build, false},
 };
 
+// The page of an entry when it is shown: the holder and its page are both up.
+engine::PageBase* ShownPage(const MainGamePage& p) {
+    engine::GameObject* holder = *p.slot;
+    if (!holder || !holder->activeInHierarchy()) return nullptr;
+    engine::PageBase* page = holder->GetComponentInChildren<engine::PageBase>(true);
+    return page && page->gameObject()->activeInHierarchy() ? page : nullptr;
+}
+
 } // namespace
 
 std::span<const MainGamePage> MainGamePages() { return kPages; }
@@ -28,4 +39,28 @@ std::span<const MainGamePage> MainGamePages() { return kPages; }
 void BuildMainGamePages(engine::World& w, engine::GameObject* parent) {
     SceneReferences* refs = SceneReferences::On(parent);
     for (const MainGamePage& p : kPages) refs->Publish(p.slot, p.build(w, parent));
+}
+
+std::vector<std::string> OpenMainGamePages() {
+    std::vector<std::string> names;
+    for (const MainGamePage& p : kPages)
+        if (ShownPage(p)) names.push_back((*p.slot)->name());
+    return names;
+}
+
+engine::PageBase* TopMainGamePage() {
+    for (auto it = std::rbegin(kPages); it != std::rend(kPages); ++it)
+        if (engine::PageBase* page = ShownPage(*it)) return page;
+    return nullptr;
+}
+
+bool ContinueTopMainGamePage() {
+    engine::PageBase* page = TopMainGamePage();
+    if (!page) return false;
+    if (auto* plain = dynamic_cast<PlainPage*>(page)) return GameUi::Press(plain->primaryButton);
+    if (auto* high = dynamic_cast<PageHighScore*>(page)) {
+        high->TapToContinue();
+        return true;
+    }
+    return false;
 }

@@ -5,9 +5,12 @@
 // draws over an earlier one, publishes each into its field, and the field is emptied again when
 // the scene goes. Adding a page is one line in the table.
 #include <span>
+#include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
+class PageBase;
 class World;
 }
 
@@ -22,3 +25,12 @@ struct MainGamePage {
 std::span<const MainGamePage> MainGamePages();
 // Builds every page of the table under `parent`, hidden, and publishes each into its field.
 void BuildMainGamePages(engine::World& w, engine::GameObject* parent);
+
+// The open pages of the table, by their objects' names, in table order.
+std::vector<std::string> OpenMainGamePages();
+// The open page drawn over every other (the table's later entries draw over its earlier ones),
+// or nullptr when none is open.
+engine::PageBase* TopMainGamePage();
+// Leads on from the top open page as a tap on its first button does (the high-score page's tap
+// to continue). False when no page is open.
+bool ContinueTopMainGamePage();

@@ -37,7 +37,7 @@ engine::GameObject* PageHighScore::Build(engine::World& w, engine::GameObject* p
 
 void PageHighScore::CallStart() {
     gameObject()->SetActive(true);
-    int score = engine::Mathf::RoundToInt(Modules::scorePlayer);
+    int score = static_cast<int>(GameUi::ShownScore(Modules::scorePlayer));
     if (textHighScore) {
         if (auto* count = textHighScore->GetComponent<engine::CountingLabel>()) {
             count->SetValue(0);

@@ -1,8 +1,10 @@
 #include "run/PageMainGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "effects/GameUi.h"
+#include "localisation/AllLanguages.h"
 #include "localisation/LanguageHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
@@ -33,6 +35,9 @@ std::string Text(const std::string& key) { return GameUi::Localised(key); }
 
 // The back-key entry of a run in play: the back key pauses.
 constexpr const char* kPauseEntry = "PauseGame";
+// The camera animator's swing from the menu to the run and the run view it ends in.
+constexpr const char* kCameraSwing = "CameraMenuToRun";
+constexpr const char* kCameraRunView = "CameraMenuRun";
 } // namespace
 
 PageMainGame* PageMainGame::Current() { return gCurrent; }
@@ -128,7 +133,10 @@ void PageMainGame::ResetGame() {
         }
     }
     CreateCharacters();
-    GameUi::Set(textBestMenu, std::to_string(engine::Mathf::RoundToInt(Modules::totalScore)));
+    // The best pill shows once the player has a best of their own.
+    std::string best = GameUi::BestText();
+    GameUi::Set(textBestMenu, best);
+    for (engine::GameObject* o : {textBestMenu, bestMenuBack, bestMenuIcon}) GameUi::Show(o, !best.empty());
     GameUi::Set(textCoinMenu, std::to_string(Modules::totalCoin));
     CheckTapNow();
 }
@@ -190,11 +198,22 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     BackKeyStack::Push(kPauseEntry, [this] { ButtonPauseGameClick(); });
     if (GameData* data = GameDataHandler::Current())
         if (!data->mUIIntroCompleted && ++data->mUIIntroStep >= Modules::mUIIntroStepsTotal) data->mUIIntroCompleted = true;
+    // A run started straight from a rebuilt track ("Play again") comes before the segments ahead
+    // have put their content back a few objects a frame; finish that first, so the clearing
+    // ahead of the runner is the same as from a menu the player lingered on.
+    if (TerrainController* track = TerrainController::Current()) track->FinishPendingResets();
     Modules::RemovingImmediateObstacles();
     ++runsStarted;
-    if (engine::Camera* cam = engine::Camera::Main())
-        if (auto* a = cam->gameObject()->GetComponent<engine::Animator>()) a->SetTrigger("TriPlay");
-    if (animation && animation->HasClip("TriPlay")) animation->SetTrigger("TriPlay");
+    playFrame_ = world().time().frameCount;
+    bool fades = animation && animation->HasClip("TriPlay");
+    if (engine::Animator* a = CameraAnimator()) {
+        // The camera's swing lands as control comes: after the menu's fade and the walk in.
+        float swing = a->StateLength(kCameraSwing);
+        float budget = (fades ? animation->ClipLength("TriPlay") : 0.0f) + walkInSeconds;
+        a->speed = swing > 0 && budget > 0 ? swing / budget : 1.0f;
+        a->SetTrigger("TriPlay");
+    }
+    if (fades) animation->SetTrigger("TriPlay");
     else StartMainGame();
 }
 
@@ -213,9 +232,13 @@ void PageMainGame::SetupCharacterStart() {
         hero->transform()->SetPosition(engine::vec3(mark.x, Modules::pointHeroTerrain, mark.z));
         for (engine::GameObject* o : hero->listObjectHide)
             if (o) o->SetActive(false);
+        // The design's clip at speed 1 sets the length; it plays faster to end on time.
         float len = hero->CallAniMenu(hero->clips.aniOhNoMenu, 1, false);
-        timeAniStart = len > 0 ? len : 1.0f;
+        startPace_ = len > 0 ? len / walkInSeconds : 1.0f;
+        if (len > 0) hero->CallAniMenu(hero->clips.aniOhNoMenu, startPace_, false);
+        timeAniStart = len > 0 ? walkInSeconds : 1.0f;
     } else {
+        startPace_ = 1;
         timeAniStart = 1.0f;
     }
     runTimeAniStart = 0;
@@ -251,38 +274,15 @@ void PageMainGame::Update() {
         return;
     }
     if (mesAniStart) {
-        float dt = w.time().deltaTime;
-        HeroController* hero = Hero();
         if (runTimeAniStart < timeAniStart) {
-            if (hero)
-                hero->transform()->SetPosition(engine::Mathf::MoveTowards(hero->transform()->position(), pointHeroTarget, 7.5f * dt));
-            if (createEnemyLeft)
-                createEnemyLeft->transform()->SetPosition(
-                    engine::Mathf::MoveTowards(createEnemyLeft->transform()->position(), pointEnemyLeftTarget, 7.5f * dt));
-            runTimeAniStart += dt;
+            WalkIn(w.time().deltaTime);
+            runTimeAniStart += w.time().deltaTime;
         } else {
-            mesAniStart = false;
-            if (hero) hero->transform()->SetPosition(pointHeroTarget);
-            Modules::statusGame = StatusGame::play;
-            GameUi::Show(containUIPlay, true);
-            CreateButtonItemBuys();
-            SetupCharacterPlay();
-            Invoke("CheckAvatarEnemy", 1.0f, [] {
-                Modules::totalScoreNow = Modules::totalScore;
-                GameUi::Show(Modules::panelHighScoreNow, true);
-            });
-            GameUi::Show(Modules::panelMissions, false);
-            GameUi::Show(Modules::panelChallenge, false);
-            if (Modules::gameGuide == "YES") {
-                Modules::SetAllowHoverbike(false);
-                GameUi::Show(Modules::panelGameGuide, true);
-                ShowGuideText(Text("SWIPE LEFT"), 0, true);
-                Modules::distanceEnemy = 2;
-            } else {
-                ShowMissionsChallenge();
-            }
+            BeginPlay();
         }
     }
+    // The keys that skipped the way in do nothing more.
+    if (skipFrame_ == w.time().frameCount) return;
     const engine::Input& in = w.input();
     struct KeyMove {
         engine::Key key;
@@ -295,6 +295,70 @@ void PageMainGame::Update() {
         // buffered again.
         if (in.GetKeyUp(k.key) && oldSwipe == k.dir) oldSwipe.clear();
     }
+}
+
+void PageMainGame::WalkIn(float dt) {
+    float step = 7.5f * startPace_ * dt;
+    if (HeroController* hero = Hero())
+        hero->transform()->SetPosition(engine::Mathf::MoveTowards(hero->transform()->position(), pointHeroTarget, step));
+    if (createEnemyLeft)
+        createEnemyLeft->transform()->SetPosition(engine::Mathf::MoveTowards(createEnemyLeft->transform()->position(), pointEnemyLeftTarget, step));
+}
+
+void PageMainGame::BeginPlay() {
+    mesAniStart = false;
+    if (HeroController* hero = Hero()) hero->transform()->SetPosition(pointHeroTarget);
+    Modules::statusGame = StatusGame::play;
+    GameUi::Show(containUIPlay, true);
+    CreateButtonItemBuys();
+    SetupCharacterPlay();
+    Invoke("CheckAvatarEnemy", 1.0f, [] {
+        // Until rivals exist the target is the player's own best, named as such.
+        Modules::totalScoreNow = Modules::totalScore;
+        if (Modules::panelHighScoreNow)
+            if (engine::Transform* name = Modules::panelHighScoreNow->transform()->Find("TextHighScore"))
+                GameUi::Set(name->gameObject(), AllLanguages::Text(AllLanguages::playHighScore, Modules::indexLanguage));
+        // The points missing show from the start, not only from the first scoring frame.
+        GameUi::Set(Modules::textHighScore, std::to_string(GameUi::ShownScore(Modules::totalScoreNow - Modules::scorePlayer)));
+        GameUi::Show(Modules::panelHighScoreNow, true);
+    });
+    GameUi::Show(Modules::panelMissions, false);
+    GameUi::Show(Modules::panelChallenge, false);
+    if (Modules::gameGuide == "YES") {
+        Modules::SetAllowHoverbike(false);
+        GameUi::Show(Modules::panelGameGuide, true);
+        ShowGuideText(Text("SWIPE LEFT"), 0, true);
+        Modules::distanceEnemy = 2;
+    } else {
+        ShowMissionsChallenge();
+    }
+}
+
+bool PageMainGame::IsStartSkippable() const {
+    if (world().time().frameCount == playFrame_ || world().time().timeScale == 0) return false;
+    return (Modules::statusGame == StatusGame::menu && Modules::mPlayStart) || mesAniStart;
+}
+
+void PageMainGame::SkipStart() {
+    if (!IsStartSkippable()) return;
+    skipFrame_ = world().time().frameCount;
+    // Still fading the menu: the fade ends now, and its end begins the walk as it always does.
+    if (Modules::statusGame == StatusGame::menu) {
+        if (animation && animation->IsPlaying()) animation->FinishNow();
+        if (Modules::statusGame == StatusGame::menu) StartMainGame();
+    }
+    if (!mesAniStart) return;
+    // What the rest of the walk would have covered, then the end of the walk as it comes.
+    WalkIn(std::max(0.0f, timeAniStart - runTimeAniStart));
+    runTimeAniStart = timeAniStart;
+    if (engine::Animator* a = CameraAnimator())
+        if (!a->IsName(kCameraRunView) && a->HasState(kCameraRunView)) a->Play(kCameraRunView);
+    BeginPlay();
+}
+
+engine::Animator* PageMainGame::CameraAnimator() const {
+    engine::Camera* cam = engine::Camera::Main();
+    return cam ? cam->gameObject()->GetComponent<engine::Animator>() : nullptr;
 }
 
 void PageMainGame::Swipe(const std::string& dir) {
@@ -311,6 +375,10 @@ void PageMainGame::Swipe(const std::string& dir) {
 }
 
 void PageMainGame::InputButtonDown(engine::vec2 position) {
+    if (IsStartSkippable()) {
+        SkipStart();
+        return;
+    }
     engine::vec2 screen = world().input().ScreenSize();
     float d = glm::length(position - oldTap);
     if (d <= screen.x / 480.0f * 10.0f) {

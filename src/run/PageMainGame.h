@@ -5,6 +5,7 @@
 // chaser into place, the first-run guide's panel, pausing, and the recognition of swipes, taps,
 // double taps and arrow keys that drive the runner. Its screens (menu and HUD) are laid out by
 // Build, in PageMainGameLayout.cpp; the pages around a run come from the scene's page table.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Mathf.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class PopupAnimator;
 class World;
@@ -32,6 +34,7 @@ public:
     // registry's fields: Modules::textScorePlay, Modules::panelGameGuide ...).
     engine::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *mPanelFooterMenu = nullptr;
     engine::GameObject *textBestMenu = nullptr, *textCoinMenu = nullptr, *buttonPlay = nullptr, *buttonPause = nullptr;
+    engine::GameObject *bestMenuBack = nullptr, *bestMenuIcon = nullptr;  // the best pill around textBestMenu
     // The resume countdown: the panel and its label ("Resume in" and the seconds left).
     engine::GameObject *countTimeResume = nullptr, *textCountTime = nullptr;
     // The menu's own animation ("TriPlay" takes the menu away, "TriReset" brings it back).
@@ -48,6 +51,8 @@ public:
     engine::GameObject* createEnemyLeft = nullptr;
     engine::GameObject* carPolice = nullptr;
     engine::vec3 mRotationCharMenu{0, 180, 0};
+    // Seconds from the menu's fade to control (the start clip and the walk play faster to fit).
+    float walkInSeconds = 0.8f;
     // How the characters are made (the runner's factories unless a test replaces them).
     std::function<engine::GameObject*(engine::World&)> makeRunner;
     std::function<engine::GameObject*(engine::World&)> makeChaser;
@@ -82,6 +87,12 @@ public:
     void ResumeFromPause();
     void ShowMissionsChallenge();
     void HideCarPolice();
+    // Whether a run is on its way in (the menu fading, the walk into place): a tap or a key then
+    // skips to play. Not on the frame of the press of play itself.
+    bool IsStartSkippable() const;
+    // Ends the way in at once, with everything where it would have been at its end: the walk
+    // done, the camera in the run view, play begun. Nothing outside the way in.
+    void SkipStart();
     // The app went to the background: a run in play pauses (during the resume countdown it
     // goes back to the pause page).
     void OnApplicationPause();
@@ -113,7 +124,16 @@ private:
     void FinishGuide();
     void ShowCountdown();
     void CreateButtonItemBuys();
+    // One frame of the walk into place, `dt` seconds of it.
+    void WalkIn(float dt);
+    // The end of the start animation: play begins.
+    void BeginPlay();
+    engine::Animator* CameraAnimator() const;
     bool gameGuideShown() const;
+    // The start animation's pace against the design's (its clip and walk at speed 1).
+    float startPace_ = 1;
+    int64_t playFrame_ = -1;  // the frame of the press of play
+    int64_t skipFrame_ = -1;  // the frame a skip ended the way in: its keys do nothing more
     float countdown_ = -1;
     int pauseListener_ = 0;
 };

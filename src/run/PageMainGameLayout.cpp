@@ -45,9 +45,12 @@ void BuildHud(GameObject* root, PageMainGame* page, SceneReferences* refs) {
     page->buttonPause = GameUi::Button("ButtonPause", hud, "", vec2(0, 1), vec2(44, -44), vec2(64, 64), vec4(0.2f, 0.3f, 0.5f, 0.85f),
                                       [page] { page->ButtonPauseGameClick(); });
     GameUi::Icon("Icon", page->buttonPause, "pause", vec2(0.5f), vec2(0.0f), vec2(40, 40));
-    GameObject* target = GameUi::Panel("panelHighScoreNow", hud, vec2(0, 1), vec2(150, -44), vec2(150, 48), kInk, 20);
-    GameUi::Icon("AvatarIcon", target, "star", vec2(0, 0.5f), vec2(26, 0), vec2(34, 34));
-    refs->Publish(&Modules::textHighScore, GameUi::Label("textHighScore", target, "", 24, vec2(0.5f), vec2(16, 0), vec2(110, 40)));
+    // The score target: whom or what the player is about to beat (its name, "TextHighScore")
+    // and the points still missing.
+    GameObject* target = GameUi::Panel("panelHighScoreNow", hud, vec2(0, 1), vec2(180, -48), vec2(200, 62), kInk, 20);
+    GameUi::Icon("AvatarIcon", target, "star", vec2(0, 0.5f), vec2(28, 0), vec2(38, 38));
+    GameUi::Label("TextHighScore", target, "", 17, vec2(0.5f), vec2(20, 14), vec2(150, 24), vec4(1.0f, 0.85f, 0.3f, 1));
+    refs->Publish(&Modules::textHighScore, GameUi::Label("textHighScore", target, "", 24, vec2(0.5f), vec2(20, -10), vec2(150, 32)));
     target->SetActive(false);
     refs->Publish(&Modules::panelHighScoreNow, target);
 
@@ -87,9 +90,9 @@ void BuildMenu(GameObject* root, PageMainGame* page) {
     tap->AddComponent<engine::Button>()->onClick.AddListener([page] { page->ClickPlayGame(true); });
     page->buttonPlay = tap;
     GameUi::Label("Title", menu, "LANE DASH", 66, vec2(0.5f, 1), vec2(0, -120), vec2(470, 100), vec4(1.0f, 0.9f, 0.3f, 1));
-    GameUi::Panel("BestBack", menu, vec2(0.5f, 1), vec2(0, -205), vec2(260, 50), kInk, 22);
-    GameUi::Icon("BestIcon", menu, "star", vec2(0.5f, 1), vec2(-100, -205), vec2(34, 34));
-    page->textBestMenu = GameUi::Label("textBestMenu", menu, "100", 30, vec2(0.5f, 1), vec2(14, -205), vec2(200, 44));
+    page->bestMenuBack = GameUi::Panel("BestBack", menu, vec2(0.5f, 1), vec2(0, -205), vec2(260, 50), kInk, 22);
+    page->bestMenuIcon = GameUi::Icon("BestIcon", menu, "star", vec2(0.5f, 1), vec2(-100, -205), vec2(34, 34));
+    page->textBestMenu = GameUi::Label("textBestMenu", menu, "", 30, vec2(0.5f, 1), vec2(14, -205), vec2(200, 44));
     GameUi::Panel("CoinBack", menu, vec2(1, 1), vec2(-95, -40), vec2(170, 48), kInk, 22);
     GameUi::Icon("CoinIcon", menu, "coin", vec2(1, 1), vec2(-155, -40), vec2(34, 34));
     page->textCoinMenu = GameUi::Label("textCoinMenu", menu, "0", 28, vec2(1, 1), vec2(-86, -40), vec2(120, 44));
@@ -111,6 +114,7 @@ PageMainGame* PageMainGame::Build(engine::World& w, GameObject* parent) {
     content->SetActive(false);
     auto* page = content->AddComponent<PageMainGame>();
     page->minSwipeDistX = tuning.minSwipeDistX;
+    page->walkInSeconds = tuning.walkInSeconds;
     page->minSwipeDistY = tuning.minSwipeDistY;
     BuildHud(main, page, refs);
     BuildMenu(main, page);

@@ -54,6 +54,7 @@ void RunStats::LateUpdate() {
         bestRunScore = std::max(bestRunScore, lastRunScore);
     }
     bool over = s == StatusGame::over;
+    bool wasOver = over_;
     if (over && !over_) {
         ++crashes;
         if (!crashHeard_) ++crashKinds["offTrack"];
@@ -68,11 +69,17 @@ void RunStats::LateUpdate() {
     }
     HeroController* hero = Modules::mCurrentHeroController;
     if (!hero || hero->onlyShowMenu > 0) return;
-    if (hero->mesStartMove && !moving_) ++laneChanges;
+    // A buffered move starts in the frame its predecessor ends, so the runner never looks idle
+    // between them; each move heads for a lane of its own, and a new target is a new move.
+    if (hero->mesStartMove && (!moving_ || hero->numberLaneNew != movingTo_)) ++laneChanges;
     if (hero->mesStartJump && !jumping_) ++jumps;
     if (hero->isDown && !rolling_) ++rolls;
-    if (hero->mesStartBack && !backing_ && s == StatusGame::play) ++stumbles;
+    // A stumble steps the runner back; the one that lets the chaser catch up ends the run in the
+    // same frame (a catch), and is a stumble all the same.
+    bool caught = over && !wasOver && hero->statusHero == StatusHero::fallC;
+    if ((hero->mesStartBack && !backing_ && s == StatusGame::play) || caught) ++stumbles;
     moving_ = hero->mesStartMove;
+    movingTo_ = hero->numberLaneNew;
     jumping_ = hero->mesStartJump;
     rolling_ = hero->isDown;
     backing_ = hero->mesStartBack;

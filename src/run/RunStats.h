@@ -45,4 +45,5 @@ private:
     bool crashHeard_ = false;  // a crash was reported since the last time the run was over
     float runNow_ = 0;         // seconds of play of the run in progress
 
+    int movingTo_ = 0;  // the lane the move seen last frame was heading for
 };

@@ -20,6 +20,7 @@ void RunTuning::Fields(TuningFields& f) {
     f.Value("track.maxSpeedGame", maxSpeedGame, 0.1f, 10);
     f.Value("input.minSwipeDistX", minSwipeDistX, 1, 400);
     f.Value("input.minSwipeDistY", minSwipeDistY, 1, 400);
+    f.Value("start.walkInSeconds", walkInSeconds, 0.1f, 10);
     f.Value("obstacles.lowBarrierHeight", lowBarrierHeight, 0.3f, 5);
     f.Value("obstacles.highBarrierGap", highBarrierGap, 0.5f, 5);
     f.Value("obstacles.highBarrierTop", highBarrierTop, 2, 30);

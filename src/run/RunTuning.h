@@ -39,6 +39,9 @@ struct RunTuning {
     // Swipes, in reference pixels.
     float minSwipeDistX = 30;
     float minSwipeDistY = 30;
+    // The way into a run: seconds from the end of the menu's fade to control. The runner's
+    // start clip, the walk into place and the camera's swing are played faster to fit, not cut.
+    float walkInSeconds = 0.8f;
     // Obstacle sizes.
     float lowBarrierHeight = 1.3f;
     float highBarrierGap = 2.1f;

@@ -121,6 +121,13 @@ void TerrainController::ResetTerrain() {
     Invoke("UpdateSpeedMap", timeChangeSpeed, [this] { UpdateSpeedMap(); });
 }
 
+void TerrainController::FinishPendingResets() {
+    for (TerrainInformation* seg : listShowTerrain)
+        if (seg)
+            while (seg->ResetStep()) {
+            }
+}
+
 void TerrainController::AddNewTerrain(bool handleSafe) {
     const auto* codes = Codes(indexScenesNow);
     const auto* pool = Pool(indexScenesNow);
@@ -427,7 +434,7 @@ void TerrainController::LateUpdate() {
     Recycle();
     if (Modules::gameGuide == "YES" || runFront < 0) return;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
-    int n = engine::Mathf::RoundToInt(Modules::scorePlayer);
+    int n = static_cast<int>(GameUi::ShownScore(Modules::scorePlayer));
     GameUi::Set(Modules::textScorePlay, GameUi::ScoreText(Modules::scorePlayer));
     Modules::AddingMissionsData(Missions::Score, n);
     Modules::AddingMissionsData(Missions::Distance, n);

@@ -64,6 +64,9 @@ public:
 
     // Rebuilds the chain at the saved resume point and starts the speed ramp.
     void ResetTerrain();
+    // Ends the spread-out resets of the live segments at once, so their content is all in place
+    // (the clearing before a run must see what the run will meet).
+    void FinishPendingResets();
     // Lays one segment at the end of the chain; handleSafe spreads its content reset over frames.
     void AddNewTerrain(bool handleSafe);
     // Switches to another scene (-1: a random normal scene other than the current one).

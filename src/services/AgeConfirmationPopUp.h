@@ -1,6 +1,8 @@
 #pragma once
 // The popup of a first start, before the player's birth year is known. For now it greets the
-// player and says how to play; the age question itself comes with the settings dialog.
+// player and says how to play, once: its OK is kept as the answer (the snapshot's
+// mUserDOBYearSaved, with no year), so later starts go on to the welcome-back popup. The age
+// question itself comes with the settings dialog.
 #include "effects/PlainPage.h"
 
 class AgeConfirmationPopUp : public PlainPage {

@@ -126,3 +126,47 @@ TEST_F(Game, PausePageTitleAndButtonsAreShownInTheCurrentLanguage) {
     LanguageHandler::SetLanguageIndex(0);
     Localization::TextReader::Unload();
 }
+
+// The HUD and the pause page round a score the same way, halves to even included.
+TEST_F(Game, PausePageShowsTheScoreTheHudShows) {
+    StartRun();
+    Modules::speedGame = 0;  // the score stays where it is put
+    for (float score : {0.4f, 2.5f, 3.5f, 41.49f, 41.5f, 99.99f, 12345.5f}) {
+        SCOPED_TRACE(score);
+        Modules::scorePlayer = score;
+        Frames(1);
+        long long hud = std::stoll(GameUi::Get(Modules::textScorePlay));
+        PressBack();
+        ASSERT_TRUE(Shown(Modules::mMissionsPauseBox));
+        std::string body = GameUi::Get(PausePage()->bodyLabel);
+        EXPECT_EQ(body, "Score " + std::to_string(hud));
+        EXPECT_EQ(hud, GameUi::ShownScore(score));
+        ASSERT_TRUE(GameUi::Press(PausePage()->primaryButton));
+        Frames(60 * 4);
+    }
+}
+
+// Every number has its name, and no best shows that the player never scored.
+TEST_F(Game, TheScoreTargetIsNamedAndAFreshSaveShowsNoBest) {
+    // A fresh save's stored best is the first launch's 100, not the player's (the registry
+    // outlives a game in this process, so it is put back as a first launch finds it).
+    Modules::totalScore = Modules::firstTotalScore;
+    page()->ResetGame();
+    EXPECT_FALSE(Shown(page()->textBestMenu));
+    StartRun();
+    Frames(70);
+    ASSERT_TRUE(Shown(Modules::panelHighScoreNow));
+    EXPECT_EQ(GameUi::Get(Child(Modules::panelHighScoreNow, "TextHighScore")), "High score");
+    Modules::statusGame = StatusGame::over;
+    Modules::scorePlayer = 40;
+    Modules::HandleGameOver();
+    auto* results = Modules::containAchievement->GetComponentInChildren<PlainPage>();
+    ASSERT_TRUE(Shown(results->gameObject()));
+    EXPECT_EQ(GameUi::Get(results->bodyLabel).find("High Score"), std::string::npos) << GameUi::Get(results->bodyLabel);
+    // Once the player has beaten it, the best is theirs and shows.
+    Modules::totalScore = 250.4f;
+    ASSERT_TRUE(GameUi::Press(results->primaryButton));
+    Frames(2);
+    EXPECT_TRUE(Shown(page()->textBestMenu));
+    EXPECT_EQ(GameUi::Get(page()->textBestMenu), "250");
+}

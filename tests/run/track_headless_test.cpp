@@ -76,9 +76,10 @@ TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
     std::string dir = engine::Paths::MakeTempDir("ld-script");
     std::string path = dir + "/script.txt";
     // The first launch greets with a popup once the segment pool is built (one segment a
-    // physics step): a tap closes it, then play and a few moves.
+    // physics step): a tap closes it, then play and a few moves once the walk into place
+    // (0.3 s of fade, 0.8 s of walk) has given control.
     std::ofstream(path) << "# close the greeting, then run\n"
-                           "5.5 tap\n6.0 play\n9.0 left\n9.6 up\n10.4 right\n11.2 down\n12.0 right\n";
+                           "5.5 tap\n6.0 play\n8.2 left\n8.8 up\n9.6 right\n10.4 down\n11.2 right\n";
     std::string out;
     ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "14", "--summary"}, &out), 0);
     EXPECT_NE(out.find("\"runs\": 1"), std::string::npos) << out;

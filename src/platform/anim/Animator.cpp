@@ -177,7 +177,12 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { registration_.Clear(); }
 
 void Animator::StepAnimation(const Time& time) {
-    Step(updateMode == AnimationUpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+    Step((updateMode == AnimationUpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime) * speed);
+}
+
+float Animator::StateLength(std::string_view name) const {
+    const StateDef* def = FindDef(name);
+    return def && def->clip ? def->clip->length / (def->speed > 0 ? def->speed : 1.0f) : 0.0f;
 }
 
 } // namespace engine

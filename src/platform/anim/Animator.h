@@ -33,6 +33,9 @@ public:
     AnimationUpdateMode updateMode = AnimationUpdateMode::Normal;
     // Re-enabling restarts the default state with no triggers set (as a fresh showing).
     bool resetOnEnable = true;
+    // Playback rate of every state, on top of each state's own: a clip plays faster without its
+    // keys changing.
+    float speed = 1;
 
     // A state plays `clip` (nullptr: an empty state of length 0) with its wrap mode unless
     // one is given. The first state added is the default one.
@@ -57,6 +60,8 @@ public:
     float GetCurrentNormalizedTime() const;
     bool IsInTransition() const;
     bool HasState(std::string_view name) const;
+    // Seconds one pass of the state's clip takes at speed 1 (0 for an unknown or empty state).
+    float StateLength(std::string_view name) const;
 
     // Runs `fn` whenever a clip event of this name fires (besides receivers on the object).
     int AddEventListener(std::string functionName, std::function<void(const AnimationEvent&)> fn);

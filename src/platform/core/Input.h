@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, Space, Enter, Escape, Backspace, F11, F12, Count };
+// Letter keys are the desktop's shortcuts for the run's on-screen buttons.
+enum class Key { Left, Right, Up, Down, Space, Enter, Escape, Backspace, F11, F12, H, B, P, Count };
 
 enum class PointerPhase { Began, Moved, Ended };
 

@@ -76,6 +76,9 @@ SDL_Keycode KeyCode(Key key) {
     case Key::Backspace: return SDLK_BACKSPACE;
     case Key::F11: return SDLK_F11;
     case Key::F12: return SDLK_F12;
+    case Key::H: return SDLK_h;
+    case Key::B: return SDLK_b;
+    case Key::P: return SDLK_p;
     default: return SDLK_UNKNOWN;
     }
 }
@@ -94,6 +97,9 @@ bool MapKey(SDL_Keycode code, Key& out) {
     case SDLK_AC_BACK: out = Key::Backspace; return true;
     case SDLK_F11: out = Key::F11; return true;
     case SDLK_F12: out = Key::F12; return true;
+    case SDLK_h: out = Key::H; return true;
+    case SDLK_b: out = Key::B; return true;
+    case SDLK_p: out = Key::P; return true;
     default: return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/PopupAnimator.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -38,6 +40,15 @@ std::map<std::string, PopupAnimator::Clip, std::less<>> PopupAnimator::PopupClip
     reset.alpha = Track{std::nullopt, 1.0f, 0.25f, 0, Ease::OutQuad};
     clips["TriReset"] = reset;
     return clips;
+}
+
+float PopupAnimator::ClipLength(std::string_view trigger) const {
+    auto it = clips_.find(trigger);
+    if (it == clips_.end()) return 0;
+    float length = 0;
+    for (const std::optional<Track>* t : {&it->second.scale, &it->second.alpha, &it->second.slideX, &it->second.slideY})
+        if (*t) length = std::max(length, (*t)->delay + (*t)->duration);
+    return length;
 }
 
 bool PopupAnimator::EndsHidden(const Clip& clip) { return clip.hideAtEnd || (clip.alpha && clip.alpha->to <= 0.001f); }

@@ -44,6 +44,8 @@ public:
 
     void SetClip(std::string trigger, Clip clip) { clips_[std::move(trigger)] = std::move(clip); }
     bool HasClip(std::string_view trigger) const { return clips_.find(trigger) != clips_.end(); }
+    // Seconds the trigger's clip runs (its longest track with its delay); 0 without a clip.
+    float ClipLength(std::string_view trigger) const;
 
     // Starts the trigger's clip at once (a running clip stops where it is). A trigger with no
     // clip is remembered until reset, as an animator keeps an unused trigger set.
