@@ -75,10 +75,10 @@ TEST(InterstitialSlot, ARequestWhileOneIsLoadedOrLoadingStartsNoNewLoad) {
 TEST(InterstitialSlot, AFailedLoadHandsOnToTheNextAndAllFailingFreesTheSlot) {
     ServicesWorld w;
     w.StartOnline();
-    w.Config().InterstitialAds = {ADS::LUMO, ADS::VUNGLE, ADS::FACEBOOK};
+    w.Config().InterstitialAds = {ADS::IRONSOURCE, ADS::VUNGLE, ADS::FACEBOOK};
     w.Config().InterstitialAdsShowingType = ADSHOWINGTYPE::NORMAL;
     // FACEBOOK has no handler at all: it counts as a failed load too.
-    Networks nets = AddNetworks(w, {{ADS::LUMO, FakeNetwork::Load::Fails}, {ADS::VUNGLE, FakeNetwork::Load::Succeeds}});
+    Networks nets = AddNetworks(w, {{ADS::IRONSOURCE, FakeNetwork::Load::Fails}, {ADS::VUNGLE, FakeNetwork::Load::Succeeds}});
     w.hub->RequestInterstitial();
     w.Frames(3);
     EXPECT_EQ(w.hub->LoadedAd, ADS::VUNGLE);
@@ -89,7 +89,7 @@ TEST(InterstitialSlot, AFailedLoadHandsOnToTheNextAndAllFailingFreesTheSlot) {
     w.hub->RequestInterstitial();
     w.Frames(5);
     // Each network was tried once more, none served, and the slot can start again.
-    EXPECT_EQ(nets[ADS::LUMO]->interstitialRequests, 2);
+    EXPECT_EQ(nets[ADS::IRONSOURCE]->interstitialRequests, 2);
     EXPECT_EQ(nets[ADS::VUNGLE]->interstitialRequests, 2);
     EXPECT_EQ(w.hub->LoadedAd, ADS::NONE);
 }
