@@ -32,6 +32,9 @@ struct GameAppOptions {
     bool headless = false;               // no sound, no fonts, no network
     bool offline = false;                // no network even with a window
     SdkStandIns standIns = SdkStandIns::Default;
+    // How the desktop's advert networks answer: "" as content/desktop_ads.json says (none at
+    // all headless), or complete, close, fail or none at once for every network.
+    std::string adsScript;
     // More scenes to offer beside the game's (the developer's tool scenes).
     std::function<void(engine::World&)> extraScenes;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/desktop/DesktopAdvertSeams.h"
+#include "services/PluginManager.h"
 #include "platform/core/Files.h"
 #include "effects/GameUi.h"
 #include "effects/PlainPage.h"
@@ -147,6 +149,20 @@ private:
 
 void Usage(std::FILE* to) { std::fputs(HeadlessUsage(), to); }
 
+std::string JsonCounts(const std::map<std::string, int>& counts) {
+    std::string out = "{";
+    for (auto& [name, n] : counts) out += (out.size() > 1 ? ", \"" : "\"") + name + "\": " + std::to_string(n);
+    return out + "}";
+}
+
+// "adsShown" by kind and by network, and "rewardsGranted" by reward kind.
+std::string AdvertSummary(const PluginManager* hub) {
+    PluginManager::AdvertTally t = hub ? hub->tally : PluginManager::AdvertTally{};
+    return "\"adsShown\": {\"interstitial\": " + std::to_string(t.interstitials) + ", \"rewarded\": " + std::to_string(t.rewarded) +
+           ", \"interstitialByNetwork\": " + JsonCounts(t.interstitialsByNetwork) + ", \"rewardedByNetwork\": " +
+           JsonCounts(t.rewardedByNetwork) + "}, \"rewardsGranted\": " + JsonCounts(t.rewardsGranted);
+}
+
 } // namespace
 
 const char* HeadlessUsage() {
@@ -159,7 +175,9 @@ const char* HeadlessUsage() {
            "  --autoplay            the built-in player plays run after run\n"
            "  --skip-guide          mark the first-run guide as done\n"
            "  --summary             print one JSON object with the results at the end\n"
-           "  --data-dir DIR        save folder (default: a fresh temporary folder)\n";
+           "  --data-dir DIR        save folder (default: a fresh temporary folder)\n"
+           "  --ads ANSWER          every advert network answers at once: complete, close, fail\n"
+           "                        or none (default none)\n";
 }
 
 int RunHeadless(int argc, char** argv) {
@@ -212,6 +230,15 @@ int RunHeadless(int argc, char** argv) {
                 return 2;
             }
             inputPath = v;
+        } else if (a == "--ads") {
+            const char* v = next();
+            AdPersonality p;
+            if (!v || !ScriptedAdPersonality(v, p)) {
+                std::fprintf(stderr, "lanedash: --ads wants complete, close, fail or none\n");
+                Usage(stderr);
+                return 2;
+            }
+            opts.adsScript = v;
         } else if (a == "--data-dir") {
             const char* v = next();
             if (!v || !*v) {
@@ -299,12 +326,13 @@ int RunHeadless(int argc, char** argv) {
                           "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
                           "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
                           "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
-                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld}\n",
+                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld, ",
                           page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
                           stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
                           theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
                           stats->crashes, track ? track->segmentsLaid : 0L);
             result = buf;
+            result += AdvertSummary(PluginManager::Instance) + "}\n";
         }
         game.Shutdown();
         saveProblem = game.saveProblem();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/desktop/DesktopAdvertSeams.h"
 #include "app/Headless.h"
 #include "app/StateCommands.h"
 #include "app/WindowRunner.h"
@@ -41,6 +42,7 @@ void PrintUsage(std::FILE* to) {
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
+        "  --ads complete|close|fail|none  every advert network answers that way at once\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
         "  --skip-guide                mark the first-run guide as done\n",
         to);
@@ -134,6 +136,13 @@ int RunWindowGame(int argc, char** argv) {
             win.pauseOnFocusLoss = false;
         } else if (a == "--offline") {
             app.offline = true;
+        } else if (a == "--ads" && value(v)) {
+            AdPersonality p;
+            if (!ScriptedAdPersonality(v, p)) {
+                std::fprintf(stderr, "lanedash: --ads wants complete, close, fail or none, got '%s'\n", v);
+                return 2;
+            }
+            app.adsScript = v;
         } else if (a == "--scene" && value(v)) {
             scene = v;
         } else if (a == "--autoplay") {

@@ -48,6 +48,7 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, Se
     if (seams.gameServices) plugin->gameServices = std::move(seams.gameServices);
     if (seams.socialNetwork) plugin->socialNetwork = std::move(seams.socialNetwork);
     for (auto& [id, network] : seams.adNetworks) plugin->AddAdNetwork(id, std::move(network));
+    if (seams.advertsWithoutNetwork) plugin->advertsWithoutNetwork = true;
     plugin->toastPopUp = ServiceOverlay::Of(world)->toast;
     return plugin;
 }

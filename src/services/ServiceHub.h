@@ -33,6 +33,8 @@ struct ServiceSeams {
     std::unique_ptr<engine::SocialNetwork> socialNetwork;
     // Each by the ADS value it serves.
     std::vector<std::pair<ADS, std::unique_ptr<engine::AdNetwork>>> adNetworks;
+    // The advert SDKs given work without the network (the desktop's scripted stand-ins).
+    bool advertsWithoutNetwork = false;
 };
 // Makes the seams for a world, when its start scene is built.
 using ServiceSeamsFactory = std::function<ServiceSeams(engine::World&)>;
