@@ -20,7 +20,7 @@ class Renderer;
 }
 
 // Which SDK stand-ins the game's services get: the desktop ones (the in-game toast, busy
-// indicator and dialogs, the local analytics log) or the null ones (every call a no-op,
+// indicator and dialogs, analytics.jsonl, the simulated advert networks) or the null ones (every call a no-op,
 // dialogs answered as dismissed). Default: desktop with a window, null headless.
 enum class SdkStandIns { Default, Null, Desktop };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "services/AnalyticsHandler_Corvel.h"
+#include "services/FirebaseAnalyticsHandler_Corvel.h"
+#include "services/recording_sdk.h"
 #include "services/fake_network.h"
 #include "services/services_world.h"
 
@@ -8,15 +10,6 @@ using servicestest::FakeNetwork;
 using servicestest::ServicesWorld;
 
 namespace {
-
-class RecordingProvider : public engine::AnalyticsProvider {
-public:
-    std::vector<std::string>* events;
-    explicit RecordingProvider(std::vector<std::string>* e) : events(e) {}
-    const char* name() const override { return "recording"; }
-    void LogEvent(const std::string& event) override { events->push_back(event); }
-    void LogEvent(const std::string& event, int levelNo) override { events->push_back(event + "/" + std::to_string(levelNo)); }
-};
 
 struct Networks {
     std::map<ADS, FakeNetwork*> byId;
@@ -112,7 +105,7 @@ TEST(LevelFailedAdvert, AlternatingOnlyEveryOtherFailureAsksButEveryOneCounts) {
         w.Frames(5);
         w.Config().isalterAds = alternate;
         std::vector<std::string> marks;
-        AnalyticsHandler_Corvel::Instance->AddProvider(std::make_unique<RecordingProvider>(&marks));
+        FirebaseAnalyticsHandler_Corvel::Instance->Attach(std::make_unique<servicestest::RecordingSdk>("firebase", &marks));
         for (int i = 0; i < 5; ++i) w.hub->ShowLevelFailedInterstitialAd();
         EXPECT_EQ(marks.size(), alternate ? 3u : 5u);
         EXPECT_EQ(PluginManager::LevelFailCount, 5);
