@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/StateCommands.h"
+#include "app/desktop/DesktopAdvertSeams.h"
 #include "app/desktop/DesktopSeams.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Log.h"
@@ -79,7 +80,23 @@ void GameApp::RegisterScenes() {
     if (scenesRegistered_) return;
     scenesRegistered_ = true;
     bool desktop = options_.standIns == SdkStandIns::Desktop || (options_.standIns == SdkStandIns::Default && !options_.headless);
-    RegisterGameScenes(*world_, desktop ? ServiceSeamsFactory(DesktopSeams) : ServiceSeamsFactory());
+    std::string ads = options_.adsScript;
+    ServiceSeamsFactory seams;
+    if (desktop) {
+        seams = [ads](engine::World& w) {
+            ServiceSeams s = DesktopSeams(w);
+            AddDesktopAdverts(w, s, ads);
+            return s;
+        };
+    } else if (!ads.empty() && ads != "none") {
+        // A headless run with scripted adverts: those, and the null stand-ins for the rest.
+        seams = [ads](engine::World& w) {
+            ServiceSeams s;
+            AddDesktopAdverts(w, s, ads);
+            return s;
+        };
+    }
+    RegisterGameScenes(*world_, seams);
     if (options_.extraScenes) options_.extraScenes(*world_);
 }
 

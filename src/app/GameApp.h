@@ -20,7 +20,7 @@ class Renderer;
 }
 
 // Which SDK stand-ins the game's services get: the desktop ones (the in-game toast, busy
-// indicator and dialogs, the local analytics log) or the null ones (every call a no-op,
+// indicator and dialogs, analytics.jsonl, the simulated advert networks) or the null ones (every call a no-op,
 // dialogs answered as dismissed). Default: desktop with a window, null headless.
 enum class SdkStandIns { Default, Null, Desktop };
 
@@ -35,6 +35,9 @@ struct GameAppOptions {
     // and without one the game plays offline on its packaged documents.
     std::string server;
     SdkStandIns standIns = SdkStandIns::Default;
+    // How the desktop's advert networks answer: "" as content/desktop_ads.json says (none at
+    // all headless), or complete, close, fail or none at once for every network.
+    std::string adsScript;
     // More scenes to offer beside the game's (the developer's tool scenes).
     std::function<void(engine::World&)> extraScenes;
 };

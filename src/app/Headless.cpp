@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/desktop/DesktopAdvertSeams.h"
+#include "services/PluginManager.h"
 #include "platform/core/Files.h"
 #include "effects/GameUi.h"
 #include "effects/PlainPage.h"
@@ -232,6 +234,20 @@ std::string CountsJson(const std::map<std::string, long>& counts) {
     return out + "}";
 }
 
+std::string JsonCounts(const std::map<std::string, int>& counts) {
+    std::string out = "{";
+    for (auto& [name, n] : counts) out += (out.size() > 1 ? ", \"" : "\"") + name + "\": " + std::to_string(n);
+    return out + "}";
+}
+
+// "adsShown" by kind and by network, and "rewardsGranted" by reward kind.
+std::string AdvertSummary(const PluginManager* hub) {
+    PluginManager::AdvertTally t = hub ? hub->tally : PluginManager::AdvertTally{};
+    return "\"adsShown\": {\"interstitial\": " + std::to_string(t.interstitials) + ", \"rewarded\": " + std::to_string(t.rewarded) +
+           ", \"interstitialByNetwork\": " + JsonCounts(t.interstitialsByNetwork) + ", \"rewardedByNetwork\": " +
+           JsonCounts(t.rewardedByNetwork) + "}, \"rewardsGranted\": " + JsonCounts(t.rewardsGranted);
+}
+
 } // namespace
 
 const char* HeadlessUsage() {
@@ -249,7 +265,9 @@ const char* HeadlessUsage() {
            "  --skip-guide          mark the first-run guide as done\n"
            "  --summary             print one JSON object with the results at the end\n"
            "  --data-dir DIR        save folder (default: a fresh temporary folder)\n"
-           "  --server URL          use the game's own server (default: offline)\n";
+           "  --server URL          use the game's own server (default: offline)\n"
+           "  --ads ANSWER          every advert network answers at once: complete, close, fail\n"
+           "                        or none (default none)\n";
 }
 
 int RunHeadless(int argc, char** argv) {
@@ -319,6 +337,15 @@ int RunHeadless(int argc, char** argv) {
             }
             opts.server = v;
             opts.offline = false;
+        } else if (a == "--ads") {
+            const char* v = next();
+            AdPersonality p;
+            if (!v || !ScriptedAdPersonality(v, p)) {
+                std::fprintf(stderr, "lanedash: --ads wants complete, close, fail or none\n");
+                Usage(stderr);
+                return 2;
+            }
+            opts.adsScript = v;
         } else if (a == "--data-dir") {
             const char* v = next();
             if (!v || !*v) {
@@ -431,7 +458,7 @@ int RunHeadless(int argc, char** argv) {
                 std::snprintf(buf, sizeof buf, "%s%.2f", i ? ", " : "", runs[i]);
                 result += buf;
             }
-            result += "]}\n";
+            result += "], " + AdvertSummary(PluginManager::Instance) + "}\n";
         }
         scriptFailed = player.failed;
         game.Shutdown();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/desktop/DesktopAdvertSeams.h"
 #include "app/Headless.h"
 #include "app/StateCommands.h"
 #include "app/desktop/DesktopLinks.h"
@@ -43,6 +44,7 @@ void PrintUsage(std::FILE* to) {
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
         "  --server URL                use the game's own server at URL for every online service\n"
+        "  --ads complete|close|fail|none  every advert network answers that way at once\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
         "  --bot-skill S               the built-in player's skill, 0 to 1 (default 1: never errs)\n"
         "  --skip-guide                mark the first-run guide as done\n",
@@ -144,6 +146,13 @@ int RunWindowGame(int argc, char** argv) {
                 return 2;
             }
             app.server = v;
+        } else if (a == "--ads" && value(v)) {
+            AdPersonality p;
+            if (!ScriptedAdPersonality(v, p)) {
+                std::fprintf(stderr, "lanedash: --ads wants complete, close, fail or none, got '%s'\n", v);
+                return 2;
+            }
+            app.adsScript = v;
         } else if (a == "--scene" && value(v)) {
             scene = v;
         } else if (a == "--autoplay") {

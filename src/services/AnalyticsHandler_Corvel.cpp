@@ -1,13 +1,40 @@
 #include "services/AnalyticsHandler_Corvel.h"
 
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "services/AdjustAnalytics_Corvel.h"
+#include "services/FacebookHandler_Corvel.h"
+#include "services/FirebaseAnalyticsHandler_Corvel.h"
+#include "services/FlurryAnalyticsHandler_Corvel.h"
+#include "services/GameAnalytics_Handler_Corvel.h"
+#include "services/LumoAnalyticsHandler_Corvel.h"
+#include "services/TenjinAnalyticsHadler_Corvel.h"
+
 void AnalyticsHandler_Corvel::Awake() { Instance = this; }
 
 void AnalyticsHandler_Corvel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AnalyticsHandler_Corvel::AddProvider(std::unique_ptr<engine::AnalyticsProvider> provider) {
-    if (provider) providers_.push_back(std::move(provider));
+std::vector<AnalyticsProviderHandler*> AnalyticsHandler_Corvel::Providers() {
+    return {FirebaseAnalyticsHandler_Corvel::Instance, FacebookHandler_Corvel::Instance, LumoAnalyticsHandler_Corvel::Instance,
+            GameAnalytics_Handler_Corvel::Instance,    FlurryAnalyticsHandler_Corvel::Instance, AdjustAnalytics_Corvel::Instance,
+            TenjinAnalyticsHadler_Corvel::Instance};
+}
+
+template <typename Send> void AnalyticsHandler_Corvel::FanOut(const std::string& page, Send send) {
+    for (AnalyticsProviderHandler* p : Providers()) {
+        if (!p) continue;
+        // One service's SDK failing must not keep the mark from the ones after it.
+        try {
+            send(*p);
+        } catch (const std::exception& e) {
+            LOGW("Analytics") << (p->sdk() ? p->sdk()->name() : "a service") << " failed on \"" << page << "\": " << e.what();
+        } catch (...) {
+            LOGW("Analytics") << (p->sdk() ? p->sdk()->name() : "a service") << " failed on \"" << page << "\"";
+        }
+    }
 }
 
 const char* AnalyticsHandler_Corvel::PageName(Page page) {
@@ -36,9 +63,9 @@ void AnalyticsHandler_Corvel::SetReachedPage(Page page, int levelNo) {
 }
 
 void AnalyticsHandler_Corvel::SetReachedPage(const std::string& page) {
-    for (auto& p : providers_) p->LogEvent(page);
+    FanOut(page, [&](AnalyticsProviderHandler& p) { p.LogEvent(page); });
 }
 
 void AnalyticsHandler_Corvel::SetReachedPage(const std::string& page, int levelNo) {
-    for (auto& p : providers_) p->LogEvent(page, levelNo);
+    FanOut(page, [&](AnalyticsProviderHandler& p) { p.LogEvent(page, levelNo); });
 }

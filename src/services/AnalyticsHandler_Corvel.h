@@ -1,14 +1,15 @@
 #pragma once
 // The analytics fan-out: every page mark (a screen reached or a button pressed, optionally
-// with a level number) goes, unchanged and in a fixed order, to every analytics provider
-// present. Providers are added in that order when the hub is set up, from the ones the app
-// chose (on the desktop, the local event log).
+// with a level number) goes, unchanged, to the seven analytics services' handlers in a fixed
+// order: Firebase, the social network's app events, the engine maker's service, GameAnalytics,
+// Flurry, Adjust, Tenjin. A handler that is missing, or whose SDK fails, is passed over and
+// the others still get the mark.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/sdk/AnalyticsProvider.h"
+#include "services/AnalyticsProviderHandler.h"
 
 class AnalyticsHandler_Corvel : public engine::Component {
 public:
@@ -21,8 +22,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void AddProvider(std::unique_ptr<engine::AnalyticsProvider> provider);
-    const std::vector<std::unique_ptr<engine::AnalyticsProvider>>& providers() const { return providers_; }
+    // The seven handlers in the fan-out's order; a missing one is nullptr.
+    static std::vector<AnalyticsProviderHandler*> Providers();
 
     void SetReachedPage(Page page);
     void SetReachedPage(Page page, int levelNo);
@@ -32,5 +33,5 @@ public:
     static const char* PageName(Page page);
 
 private:
-    std::vector<std::unique_ptr<engine::AnalyticsProvider>> providers_;
+    template <typename Send> void FanOut(const std::string& page, Send send);
 };

@@ -18,8 +18,11 @@ void BridgeManager_Corvel::OnDestroy() {
 
 void BridgeManager_Corvel::ExpectReward(RewardType_Corvel kind, RewardCallback onDone) {
     Tell(false);
+    viewing_ = false;
     pending_ = std::move(onDone);
 }
+
+void BridgeManager_Corvel::BeginView() { viewing_ = true; }
 
 void BridgeManager_Corvel::Tell(bool rewarded) {
     // Taken out first: the callback may ask for the next advert.
@@ -29,12 +32,20 @@ void BridgeManager_Corvel::Tell(bool rewarded) {
 }
 
 void BridgeManager_Corvel::MainThreadOnRewardedFinished() {
+    // One grant per advert shown, whatever a network reports twice or late.
+    if (!viewing_) {
+        LOGW("Ads") << "a completed view was reported with no rewarded advert showing; nothing granted";
+        return;
+    }
+    viewing_ = false;
     // A reward watched over the pause page resumes the game before it is applied.
     if (world().time().timeScale == 0) world().time().timeScale = 1;
     PluginManager* hub = PluginManager::Instance;
     if (hub) hub->RequestRewardedVideoAd();
     RewardType_Corvel kind = hub ? hub->RewardPlacement : RewardType_Corvel::Revive;
     GrantRegistryReward(kind);
+    if (hub) ++hub->tally.rewardsGranted[RewardTypeName(kind)];
+    LOGI("Ads") << "rewarded advert watched: " << RewardTypeName(kind);
     Tell(true);
 }
 
@@ -71,12 +82,14 @@ bool BridgeManager_Corvel::GrantRegistryReward(RewardType_Corvel kind) {
 }
 
 void BridgeManager_Corvel::OnRewardVideoMiddleClosed() {
+    viewing_ = false;
     Modules::mRewardedSaveMeClick = false;
     Tell(false);
     if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
 }
 
 void BridgeManager_Corvel::OnNoRewardedVideoAdsFound() {
+    viewing_ = false;
     Modules::mRewardedSaveMeClick = false;
     Tell(false);
 }

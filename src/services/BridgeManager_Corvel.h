@@ -26,6 +26,10 @@ public:
     // Remembers who waits for the advert being shown. A caller still waiting is told "not
     // rewarded" first.
     void ExpectReward(RewardType_Corvel kind, RewardCallback onDone);
+    // The hub has asked a network to show the rewarded advert: its first completed view is
+    // granted, and nothing after it until the next one.
+    void BeginView();
+    bool IsViewing() const { return viewing_; }
     // Grants the reward of the hub's RewardPlacement, then tells the asker. Main thread only.
     void MainThreadOnRewardedFinished();
     void OnRewardVideoMiddleClosed();
@@ -47,4 +51,5 @@ public:
 private:
     void Tell(bool rewarded);
     RewardCallback pending_;
+    bool viewing_ = false;
 };

@@ -12,7 +12,12 @@
 #include "platform/core/World.h"
 #include "platform/sdk/NullGameServices.h"
 #include "platform/sdk/NullSocialNetwork.h"
+#include "services/AdmobHandler_Corvel.h"
 #include "services/BaseData.h"
+#include "services/FacebookAdsHandler.h"
+#include "services/IronSourceHandler.h"
+#include "services/LumoAdsHandler_Corvel.h"
+#include "services/VungleAdHandler_Corvel.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/InternetHandler.h"
@@ -43,6 +48,11 @@ const std::vector<ADS>& NoNetworks() {
 }
 
 bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+template <typename T> T* Ensure(engine::GameObject* obj) {
+    if (T* existing = obj->GetComponent<T>()) return existing;
+    return obj->AddComponent<T>();
+}
 
 } // namespace
 
@@ -121,20 +131,29 @@ void PluginManager::OnDestroy() {
 
 void PluginManager::AddAdNetwork(ADS id, std::unique_ptr<engine::AdNetwork> network) {
     if (!network) return;
-    engine::AdNetwork::Reports reports;
-    reports.interstitialLoaded = [id] { OnInterstitialLoaded(id); };
-    reports.interstitialFailed = [] { OnInterstitialFailed(); };
-    reports.rewardedLoaded = [id] { OnRewardedLoaded(id); };
-    reports.rewardedFailed = [] { OnRewardedFailed(); };
-    reports.rewardedCompleted = [] { OnRewardedVideoFinished(); };
-    reports.rewardedClosedEarly = [] { OnRewardVideoMiddleClosed(); };
-    network->SetReports(std::move(reports));
-    networks_[id] = std::move(network);
+    AdNetworkHandler* handler = nullptr;
+    switch (id) {
+    case ADS::ADMOB: handler = Ensure<AdmobHandler_Corvel>(gameObject()); break;
+    case ADS::LUMO: handler = Ensure<LumoAdsHandler_Corvel>(gameObject()); break;
+    case ADS::VUNGLE: handler = Ensure<VungleAdHandler_Corvel>(gameObject()); break;
+    case ADS::IRONSOURCE: handler = Ensure<IronSourceHandler>(gameObject()); break;
+    case ADS::FACEBOOK: handler = Ensure<FacebookAdsHandler>(gameObject()); break;
+    default:
+        LOGW("Ads") << "no advert network handler for " << AdsName(id) << "; its SDK is not used";
+        return;
+    }
+    handler->Attach(id, std::move(network));
+    handlers_[id] = handler;
+}
+
+AdNetworkHandler* PluginManager::Handler(ADS network) const {
+    auto it = handlers_.find(network);
+    return it == handlers_.end() ? nullptr : it->second;
 }
 
 engine::AdNetwork* PluginManager::Network(ADS network) const {
-    auto it = networks_.find(network);
-    return it == networks_.end() ? nullptr : it->second.get();
+    AdNetworkHandler* handler = Handler(network);
+    return handler ? handler->sdk() : nullptr;
 }
 
 // ---- Start-up ----
@@ -257,13 +276,13 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    if (engine::AdNetwork* n = Network(ADS::IRONSOURCE)) n->Initialize();
-    if (engine::AdNetwork* n = Network(ADS::FACEBOOK)) n->Initialize();
+    if (AdNetworkHandler* n = Handler(ADS::IRONSOURCE)) n->Initialize();
+    if (AdNetworkHandler* n = Handler(ADS::FACEBOOK)) n->Initialize();
     if (auto* installs = GetComponent<TrackInstallsHandler>()) installs->StartCounting();
     const BaseData* base = ServerDataHandler::Base();
     if (base && !base->MenuAds.empty() && base->MenuAds.front() == ADS::CORVEL &&
         std::find(base->InterstitialAds.begin(), base->InterstitialAds.end(), ADS::ADMOB) != base->InterstitialAds.end())
-        if (engine::AdNetwork* admob = Network(ADS::ADMOB)) admob->Initialize();
+        if (AdNetworkHandler* admob = Handler(ADS::ADMOB)) admob->Initialize();
 }
 
 engine::Routine PluginManager::loadExitGameTexture() {
@@ -331,7 +350,7 @@ void PluginManager::RequestInterstitial(int index) {
 }
 
 void PluginManager::Request(Slot& slot, int index) {
-    if (slot.rewarded && !isInternetAvailable) return;
+    if (slot.rewarded && !IsAdvertReachable()) return;
     if (slot.loaded != ADS::NEWREQUEST && slot.loaded != ADS::NONE) return;
     const char* what = slot.rewarded ? "rewarded" : "interstitial";
     int n = static_cast<int>(slot.list.size());
@@ -347,7 +366,7 @@ void PluginManager::Request(Slot& slot, int index) {
         slot.index = index;
         ADS entry = slot.list[static_cast<size_t>(index)];
         if (IsNetwork(entry)) {
-            if (engine::AdNetwork* network = Network(entry)) {
+            if (AdNetworkHandler* network = Handler(entry)) {
                 if (slot.rewarded)
                     network->RequestRewardedVideo();
                 else
@@ -392,33 +411,36 @@ void PluginManager::Advance(Slot& slot) {
 }
 
 void PluginManager::ShowInterstialAd() {
-    if (!isInternetAvailable) return;
-    engine::AdNetwork* network = IsNetwork(LoadedAd) ? Network(LoadedAd) : nullptr;
-    if (network && network->IsInterstitialLoaded())
-        network->ShowInterstitial();
-    else
+    if (!IsAdvertReachable()) return;
+    AdNetworkHandler* network = IsNetwork(LoadedAd) ? Handler(LoadedAd) : nullptr;
+    if (network && network->IsInterstitialLoaded()) {
+        ++tally.interstitials;
+        ++tally.interstitialsByNetwork[AdsName(LoadedAd)];
+        network->ShowInterstitial(interstitialPlacement_);
+    } else
         LOGI("Ads") << "no interstitial ready to show";
     if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
 }
 
-void PluginManager::StartInterstitialAfter(float delay) {
-    auto routine = [](PluginManager* hub, float seconds) -> engine::Routine {
-        if (!hub->isInternetAvailable) co_return;
+void PluginManager::StartInterstitialAfter(float delay, const char* placement) {
+    auto routine = [](PluginManager* hub, float seconds, const char* where) -> engine::Routine {
+        if (!hub->IsAdvertReachable()) co_return;
         co_await engine::WaitForSeconds(seconds);
+        hub->interstitialPlacement_ = where;
         hub->ShowInterstialAd();
     };
-    StartCoroutine(routine(this, delay));
+    StartCoroutine(routine(this, delay, placement));
 }
 
 void PluginManager::ShowLevelCompletedInterstitialAd() {
     const BaseData* base = ServerDataHandler::Base();
-    StartInterstitialAfter(base ? base->AdsDelay.LevelCompletedDelay : 0);
+    StartInterstitialAfter(base ? base->AdsDelay.LevelCompletedDelay : 0, "LC_page");
     SetReachedPage(Page::LC_page);
 }
 
 void PluginManager::ShowPauseToHomeInterstitalAd() {
     const BaseData* base = ServerDataHandler::Base();
-    StartInterstitialAfter(base ? base->AdsDelay.LevelCompletedDelay : 0);
+    StartInterstitialAfter(base ? base->AdsDelay.LevelCompletedDelay : 0, "Pause_To_Home");
     SetReachedPage(Page::Pause_To_Home);
 }
 
@@ -427,7 +449,7 @@ void PluginManager::ShowLevelFailedInterstitialAd() {
     bool alternate = base && base->isalterAds;
     if (!alternate || LevelFailCount % 2 == 0) {
         if (alternate) LOGI("Ads") << "Level Failed Ad Called";
-        StartInterstitialAfter(base ? base->AdsDelay.LevelFailedDelay : 0);
+        StartInterstitialAfter(base ? base->AdsDelay.LevelFailedDelay : 0, "LF_page");
         SetReachedPage(Page::LF_page);
     }
     ++LevelFailCount;
@@ -450,7 +472,7 @@ void PluginManager::RequestRotationRewardedAd() {
 
 void PluginManager::RequestRewardedVideoAd(int index) {
     Slot slot = RewardedSlot();
-    if (!isInternetAvailable || (slot.loaded != ADS::NEWREQUEST && slot.loaded != ADS::NONE)) return;
+    if (!IsAdvertReachable() || (slot.loaded != ADS::NEWREQUEST && slot.loaded != ADS::NONE)) return;
     slot.failures = 0;
     Request(slot, index);
 }
@@ -467,7 +489,7 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Corvel placement, std::functi
             if (onDone) onDone(false);
         }
     };
-    if (!isInternetAvailable) {
+    if (!IsAdvertReachable()) {
         noAdvert("Network Not Available");
         return;
     }
@@ -478,50 +500,50 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Corvel placement, std::functi
     RewardPlacement = placement;
     Slot slot = RewardedSlot();
     RewardedVideoAdsCount = static_cast<int>(slot.list.size());
-    engine::AdNetwork* network = RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < RewardedVideoAdsCount
-                             ? Network(slot.list[static_cast<size_t>(RewardedVideoAdIndex)])
-                             : nullptr;
+    ADS entry = RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < RewardedVideoAdsCount ? slot.list[static_cast<size_t>(RewardedVideoAdIndex)]
+                                                                                           : ADS::NONE;
+    AdNetworkHandler* network = Handler(entry);
     if (!network) {
         LoadedRewardedAd = ADS::NONE;
         noAdvert("Please Wait Ad Loading");
         return;
     }
-    network->ShowRewardedVideo();
+    ++tally.rewarded;
+    ++tally.rewardedByNetwork[AdsName(entry)];
+    if (bridge) bridge->BeginView();
+    network->ShowRewardedVideo(RewardTypeName(placement));
     if (LoadedRewardedAd != ADS::LOADING) LoadedRewardedAd = ADS::NONE;
 }
 
 // ---- Network reports: any thread in, main thread out ----
 
-void PluginManager::OnInterstitialLoaded(ADS network) {
-    MainThread::Call([network] {
-        if (!Instance) return;
-        Instance->LoadedAd = network;
-        Instance->interstitialFailures_ = 0;
-    });
+bool PluginManager::IsWaitingFor(const Slot& slot, ADS network) const {
+    return slot.loaded == ADS::LOADING && slot.index >= 0 && slot.index < static_cast<int>(slot.list.size()) &&
+           slot.list[static_cast<size_t>(slot.index)] == network;
 }
 
-void PluginManager::OnInterstitialFailed() {
-    MainThread::Call([] {
-        if (!Instance || Instance->LoadedAd != ADS::LOADING) return;
-        Slot slot = Instance->InterstitialSlot();
-        Instance->Advance(slot);
-    });
+void PluginManager::OnInterstitialReady(ADS network) {
+    Slot slot = InterstitialSlot();
+    if (!IsWaitingFor(slot, network)) return;
+    slot.loaded = network;
+    slot.failures = 0;
 }
 
-void PluginManager::OnRewardedLoaded(ADS network) {
-    MainThread::Call([network] {
-        if (!Instance) return;
-        Instance->LoadedRewardedAd = network;
-        Instance->rewardedFailures_ = 0;
-    });
+void PluginManager::OnInterstitialUnavailable(ADS network) {
+    Slot slot = InterstitialSlot();
+    if (IsWaitingFor(slot, network)) Advance(slot);
 }
 
-void PluginManager::OnRewardedFailed() {
-    MainThread::Call([] {
-        if (!Instance || Instance->LoadedRewardedAd != ADS::LOADING) return;
-        Slot slot = Instance->RewardedSlot();
-        Instance->Advance(slot);
-    });
+void PluginManager::OnRewardedReady(ADS network) {
+    Slot slot = RewardedSlot();
+    if (!IsWaitingFor(slot, network)) return;
+    slot.loaded = network;
+    slot.failures = 0;
+}
+
+void PluginManager::OnRewardedUnavailable(ADS network) {
+    Slot slot = RewardedSlot();
+    if (IsWaitingFor(slot, network)) Advance(slot);
 }
 
 void PluginManager::OnRewardedVideoFinished() {

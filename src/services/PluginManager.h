@@ -23,6 +23,7 @@
 #include "state/ADS.h"
 #include "state/RewardType_Corvel.h"
 
+class AdNetworkHandler;
 class ToastPopupScript;
 class BaseData;
 
@@ -77,11 +78,25 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The advert network serving the ADS value `id` (replacing one added before); its reports
-    // come back to the slots below. A request for a network without one counts as a failed
-    // load.
+    // Gives the network `id` its SDK: the network's handler (AdmobHandler_Corvel ...) is added
+    // to this object, or takes the SDK in place of the one it had. A value that names no
+    // network with a handler (CORVEL, APPLOVIN, a slot state) is logged and ignored. A request
+    // for a network without a handler counts as a failed load.
     void AddAdNetwork(ADS id, std::unique_ptr<engine::AdNetwork> network);
+    AdNetworkHandler* Handler(ADS network) const;
+    // The SDK behind a network's handler, or nullptr.
     engine::AdNetwork* Network(ADS network) const;
+    // Whether adverts can be had: the start-up probe said online, or every SDK this game was
+    // given works without the network (the desktop stand-ins in a scripted run).
+    bool IsAdvertReachable() const { return isInternetAvailable || advertsWithoutNetwork; }
+    bool advertsWithoutNetwork = false;
+
+    // What was shown and granted this session (the headless summary reports it).
+    struct AdvertTally {
+        std::map<std::string, int> interstitialsByNetwork, rewardedByNetwork, rewardsGranted;
+        int interstitials = 0, rewarded = 0;
+    };
+    AdvertTally tally;
 
     // Start-up, in the order it runs.
     void OnConnectivityChecked(bool isConnected);
@@ -124,12 +139,15 @@ public:
     void RequestRotationRewardedAd();
     void ShowRewardedVideoAd(RewardType_Corvel placement, std::function<void(bool rewarded)> onDone = {});
 
-    // Reports of the advert networks; safe from any thread (the work runs on the main thread,
-    // and is dropped when the hub is gone by then).
-    static void OnInterstitialLoaded(ADS network);
-    static void OnInterstitialFailed();
-    static void OnRewardedLoaded(ADS network);
-    static void OnRewardedFailed();
+    // The network handlers' answers to a request, on the main thread. Ready fills the slot
+    // when it is waiting for that network; unavailable takes the advance step. An answer for a
+    // slot that is not waiting for that network (a late one) changes nothing.
+    void OnInterstitialReady(ADS network);
+    void OnInterstitialUnavailable(ADS network);
+    void OnRewardedReady(ADS network);
+    void OnRewardedUnavailable(ADS network);
+    // The end of a rewarded view; safe from any thread (the work runs on the main thread, and
+    // is dropped when the reward bridge is gone by then).
     static void OnRewardedVideoFinished();
     static void OnRewardVideoMiddleClosed();
     static void OnNoAdsFound();
@@ -175,12 +193,15 @@ private:
     void Request(Slot& slot, int index);
     void Advance(Slot& slot);
     static int NextRotation(Slot& slot);
-    void StartInterstitialAfter(float delay);
+    void StartInterstitialAfter(float delay, const char* placement);
+    bool IsWaitingFor(const Slot& slot, ADS network) const;
 
     // Signs in, tells the reward bridge, and on success runs `then` on the main thread.
     void SignInThen(std::function<void()> then);
 
-    std::map<ADS, std::unique_ptr<engine::AdNetwork>> networks_;
+    std::map<ADS, AdNetworkHandler*> handlers_;
+    // The moment of the game the interstitial about to be shown is for.
+    const char* interstitialPlacement_ = "";
     double clockTakenAt_ = 0;
     bool probeStarted_ = false;
     bool serverDataHandled_ = false;

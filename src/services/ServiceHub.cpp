@@ -2,7 +2,14 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "services/AdjustAnalytics_Corvel.h"
 #include "services/AnalyticsHandler_Corvel.h"
+#include "services/FacebookHandler_Corvel.h"
+#include "services/FirebaseAnalyticsHandler_Corvel.h"
+#include "services/FlurryAnalyticsHandler_Corvel.h"
+#include "services/GameAnalytics_Handler_Corvel.h"
+#include "services/LumoAnalyticsHandler_Corvel.h"
+#include "services/TenjinAnalyticsHadler_Corvel.h"
 #include "services/BridgeManager_Corvel.h"
 #include "services/CorvelLibHandler_Corvel.h"
 #include "services/GameServerClient.h"
@@ -26,6 +33,18 @@ template <typename T> T* Ensure(engine::GameObject* obj) {
     return obj->AddComponent<T>();
 }
 
+// The service's handler, given the app's SDK for it; one already there keeps its SDK unless
+// the app gives a new one.
+template <typename T> void AttachAnalytics(engine::GameObject* obj, ServiceSeams& seams) {
+    T* existing = obj->GetComponent<T>();
+    T* handler = existing ? existing : obj->AddComponent<T>();
+    auto it = seams.analytics.find(T::kService);
+    if (it != seams.analytics.end())
+        handler->Attach(std::move(it->second));
+    else if (!existing)
+        handler->Attach(nullptr);
+}
+
 } // namespace
 
 PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, ServiceSeams seams) {
@@ -42,8 +61,14 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, Se
     Ensure<MainThread>(hub);
     Ensure<InternetHandler>(hub);
     Ensure<ServerDataHandler>(hub);
-    auto* analytics = Ensure<AnalyticsHandler_Corvel>(hub);
-    for (auto& provider : seams.analytics) analytics->AddProvider(std::move(provider));
+    Ensure<AnalyticsHandler_Corvel>(hub);
+    AttachAnalytics<FirebaseAnalyticsHandler_Corvel>(hub, seams);
+    AttachAnalytics<FacebookHandler_Corvel>(hub, seams);
+    AttachAnalytics<LumoAnalyticsHandler_Corvel>(hub, seams);
+    AttachAnalytics<GameAnalytics_Handler_Corvel>(hub, seams);
+    AttachAnalytics<FlurryAnalyticsHandler_Corvel>(hub, seams);
+    AttachAnalytics<AdjustAnalytics_Corvel>(hub, seams);
+    AttachAnalytics<TenjinAnalyticsHadler_Corvel>(hub, seams);
     Ensure<LocalNotificationHandler_Corvel>(hub);
     auto* bridge = Ensure<CorvelLibHandler_Corvel>(hub);
     // The bridge starts with the null layer; the app's, when it gave one, takes its place.
@@ -56,6 +81,7 @@ PluginManager* BuildServiceHub(engine::World& world, engine::GameObject* hub, Se
     if (seams.gameServices) plugin->gameServices = std::move(seams.gameServices);
     if (seams.socialNetwork) plugin->socialNetwork = std::move(seams.socialNetwork);
     for (auto& [id, network] : seams.adNetworks) plugin->AddAdNetwork(id, std::move(network));
+    if (seams.advertsWithoutNetwork) plugin->advertsWithoutNetwork = true;
     plugin->toastPopUp = ServiceOverlay::Of(world)->toast;
     return plugin;
 }

@@ -7,6 +7,8 @@
 // leaves out gets the null implementation. The start scene calls BuildServiceHub; the hub then
 // runs the start-up and loads "BaseScene", which RegisterServiceScenes provides.
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,12 +29,15 @@ class PluginManager;
 // The SDK back ends one game gets. Each unset one is the null implementation.
 struct ServiceSeams {
     std::unique_ptr<engine::NativeLayer> nativeLayer;
-    // In the fan-out's order; none: page marks go nowhere.
-    std::vector<std::unique_ptr<engine::AnalyticsProvider>> analytics;
+    // Analytics SDKs by service ("firebase", "facebook", "lumo", "gameanalytics", "flurry",
+    // "adjust", "tenjin": each handler's kService); a service left out sends nothing.
+    std::map<std::string, std::unique_ptr<engine::AnalyticsProvider>> analytics;
     std::unique_ptr<engine::GameServices> gameServices;
     std::unique_ptr<engine::SocialNetwork> socialNetwork;
     // Each by the ADS value it serves.
     std::vector<std::pair<ADS, std::unique_ptr<engine::AdNetwork>>> adNetworks;
+    // The advert SDKs given work without the network (the desktop's scripted stand-ins).
+    bool advertsWithoutNetwork = false;
 };
 // Makes the seams for a world, when its start scene is built.
 using ServiceSeamsFactory = std::function<ServiceSeams(engine::World&)>;

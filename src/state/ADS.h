@@ -13,3 +13,10 @@ enum class ADS : int {
     LOADING = 8,
     NEWREQUEST = 9
 };
+
+// The value's name as written above ("ADMOB"), "?" for a value outside the list.
+inline const char* AdsName(ADS value) {
+    static const char* names[] = {"CORVEL", "LUMO", "ADMOB", "VUNGLE", "IRONSOURCE", "FACEBOOK", "APPLOVIN", "NONE", "LOADING", "NEWREQUEST"};
+    int i = static_cast<int>(value);
+    return i >= 0 && i < 10 ? names[i] : "?";
+}

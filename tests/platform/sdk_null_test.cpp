@@ -92,13 +92,14 @@ TEST(NullSeams, AnAdvertNetworkWithoutItsSdkFailsEveryLoadAndIsNeverReady) {
     r.interstitialFailed = [&] { reports.push_back("interstitial failed"); };
     r.rewardedLoaded = [&] { reports.push_back("rewarded loaded"); };
     r.rewardedFailed = [&] { reports.push_back("rewarded failed"); };
-    r.rewardedCompleted = [&] { reports.push_back("rewarded completed"); };
+    r.rewardEarned = [&] { reports.push_back("reward earned"); };
+    r.rewardedClosed = [&] { reports.push_back("rewarded closed"); };
     ads.SetReports(r);
     ads.Initialize();
     ads.RequestInterstitial();
     ads.RequestRewardedVideo();
-    ads.ShowInterstitial();
-    ads.ShowRewardedVideo();
+    ads.ShowInterstitial("LF_page");
+    ads.ShowRewardedVideo("Revive");
     EXPECT_EQ(reports, (std::vector<std::string>{"interstitial failed", "rewarded failed"}));
     EXPECT_FALSE(ads.IsInterstitialLoaded());
     EXPECT_FALSE(ads.IsRewardedVideoAvailable());

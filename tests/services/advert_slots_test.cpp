@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "services/AnalyticsHandler_Corvel.h"
+#include "services/FirebaseAnalyticsHandler_Corvel.h"
+#include "services/recording_sdk.h"
 #include "services/fake_network.h"
 #include "services/services_world.h"
 
@@ -8,15 +10,6 @@ using servicestest::FakeNetwork;
 using servicestest::ServicesWorld;
 
 namespace {
-
-class RecordingProvider : public engine::AnalyticsProvider {
-public:
-    std::vector<std::string>* events;
-    explicit RecordingProvider(std::vector<std::string>* e) : events(e) {}
-    const char* name() const override { return "recording"; }
-    void LogEvent(const std::string& event) override { events->push_back(event); }
-    void LogEvent(const std::string& event, int levelNo) override { events->push_back(event + "/" + std::to_string(levelNo)); }
-};
 
 struct Networks {
     std::map<ADS, FakeNetwork*> byId;
@@ -75,10 +68,10 @@ TEST(InterstitialSlot, ARequestWhileOneIsLoadedOrLoadingStartsNoNewLoad) {
 TEST(InterstitialSlot, AFailedLoadHandsOnToTheNextAndAllFailingFreesTheSlot) {
     ServicesWorld w;
     w.StartOnline();
-    w.Config().InterstitialAds = {ADS::LUMO, ADS::VUNGLE, ADS::FACEBOOK};
+    w.Config().InterstitialAds = {ADS::IRONSOURCE, ADS::VUNGLE, ADS::FACEBOOK};
     w.Config().InterstitialAdsShowingType = ADSHOWINGTYPE::NORMAL;
     // FACEBOOK has no handler at all: it counts as a failed load too.
-    Networks nets = AddNetworks(w, {{ADS::LUMO, FakeNetwork::Load::Fails}, {ADS::VUNGLE, FakeNetwork::Load::Succeeds}});
+    Networks nets = AddNetworks(w, {{ADS::IRONSOURCE, FakeNetwork::Load::Fails}, {ADS::VUNGLE, FakeNetwork::Load::Succeeds}});
     w.hub->RequestInterstitial();
     w.Frames(3);
     EXPECT_EQ(w.hub->LoadedAd, ADS::VUNGLE);
@@ -89,7 +82,7 @@ TEST(InterstitialSlot, AFailedLoadHandsOnToTheNextAndAllFailingFreesTheSlot) {
     w.hub->RequestInterstitial();
     w.Frames(5);
     // Each network was tried once more, none served, and the slot can start again.
-    EXPECT_EQ(nets[ADS::LUMO]->interstitialRequests, 2);
+    EXPECT_EQ(nets[ADS::IRONSOURCE]->interstitialRequests, 2);
     EXPECT_EQ(nets[ADS::VUNGLE]->interstitialRequests, 2);
     EXPECT_EQ(w.hub->LoadedAd, ADS::NONE);
 }
@@ -112,7 +105,7 @@ TEST(LevelFailedAdvert, AlternatingOnlyEveryOtherFailureAsksButEveryOneCounts) {
         w.Frames(5);
         w.Config().isalterAds = alternate;
         std::vector<std::string> marks;
-        AnalyticsHandler_Corvel::Instance->AddProvider(std::make_unique<RecordingProvider>(&marks));
+        FirebaseAnalyticsHandler_Corvel::Instance->Attach(std::make_unique<servicestest::RecordingSdk>("firebase", &marks));
         for (int i = 0; i < 5; ++i) w.hub->ShowLevelFailedInterstitialAd();
         EXPECT_EQ(marks.size(), alternate ? 3u : 5u);
         EXPECT_EQ(PluginManager::LevelFailCount, 5);

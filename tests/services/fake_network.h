@@ -44,11 +44,11 @@ public:
     }
     bool IsInterstitialLoaded() const override { return interstitialReady; }
     bool IsRewardedVideoAvailable() const override { return rewardedReady; }
-    void ShowInterstitial() override {
+    void ShowInterstitial(const std::string& placement) override {
         ++interstitialShows;
         interstitialReady = false;
     }
-    void ShowRewardedVideo() override {
+    void ShowRewardedVideo(const std::string& placement) override {
         ++rewardedShows;
         rewardedReady = false;
         if (view == View::Completed)

@@ -3,6 +3,9 @@
 // game-service screens open only after a sign-in succeeds, on the main thread.
 #include <gtest/gtest.h>
 
+#include "platform/sdk/NullAnalyticsProvider.h"
+#include "services/recording_sdk.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,17 +60,6 @@ private:
     }
 };
 
-class RecordingProvider : public engine::AnalyticsProvider {
-public:
-    explicit RecordingProvider(std::vector<std::string>* log) : log_(log) {}
-    const char* name() const override { return "recording"; }
-    void LogEvent(const std::string& event) override { log_->push_back(event); }
-    void LogEvent(const std::string& event, int levelNo) override { log_->push_back(event + "/" + std::to_string(levelNo)); }
-
-private:
-    std::vector<std::string>* log_;
-};
-
 } // namespace
 
 TEST(ServiceSeams, WhatTheAppLeavesOutIsNull) {
@@ -76,7 +68,10 @@ TEST(ServiceSeams, WhatTheAppLeavesOutIsNull) {
     EXPECT_NE(dynamic_cast<engine::NullNativeLayer*>(w.bridge()->nativeFunctionalities.get()), nullptr);
     EXPECT_NE(dynamic_cast<engine::NullGameServices*>(w.hub->gameServices.get()), nullptr);
     EXPECT_NE(dynamic_cast<engine::NullSocialNetwork*>(w.hub->socialNetwork.get()), nullptr);
-    EXPECT_TRUE(AnalyticsHandler_Corvel::Instance->providers().empty());
+    for (AnalyticsProviderHandler* p : AnalyticsHandler_Corvel::Providers()) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(dynamic_cast<engine::NullAnalyticsProvider*>(p->sdk()), nullptr);
+    }
     // Nothing to sign in to: the screens stay shut and nothing breaks.
     w.hub->ShowLeaderboard();
     w.hub->GoogleSignIn();
@@ -90,7 +85,7 @@ TEST(ServiceSeams, TheAppsSeamsReachTheBridgeTheFanOutTheSlotsAndThePassThroughs
     ServiceSeams seams;
     auto* layer = new engine::NullNativeLayer;
     seams.nativeLayer.reset(layer);
-    seams.analytics.push_back(std::make_unique<RecordingProvider>(&marks));
+    seams.analytics["firebase"] = std::make_unique<servicestest::RecordingSdk>("firebase", &marks);
     auto* games = new FakeGameServices;
     seams.gameServices.reset(games);
     auto* ads = new FakeNetwork(ADS::VUNGLE);
@@ -99,7 +94,7 @@ TEST(ServiceSeams, TheAppsSeamsReachTheBridgeTheFanOutTheSlotsAndThePassThroughs
 
     EXPECT_EQ(w.bridge()->nativeFunctionalities.get(), layer);
     w.hub->SetReachedPage("menu_page", 2);
-    EXPECT_EQ(marks, std::vector<std::string>{"menu_page/2"});
+    EXPECT_EQ(marks, std::vector<std::string>{"firebase:logEvent menu_page level_no=2"});
     w.hub->PushScoreToLeaderboard("board", 120);
     w.hub->UnlockAchievment("first_run");
     EXPECT_EQ(games->calls, (std::vector<std::string>{"score board 120", "unlock first_run"}));

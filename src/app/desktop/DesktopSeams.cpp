@@ -2,7 +2,7 @@
 
 #include "app/desktop/DesktopLinks.h"
 #include "app/desktop/DesktopNativeLayer.h"
-#include "app/desktop/LocalAnalyticsLog.h"
+#include "app/desktop/RecordingAnalytics.h"
 #include "platform/core/World.h"
 
 ServiceSeams DesktopSeams(engine::World& world) {
@@ -10,6 +10,8 @@ ServiceSeams DesktopSeams(engine::World& world) {
     auto layer = std::make_unique<DesktopNativeLayer>(world);
     layer->copyToClipboard = CopyToSystemClipboard;
     seams.nativeLayer = std::move(layer);
-    seams.analytics.push_back(std::make_unique<LocalAnalyticsLog>(world.services().dataDir));
+    auto record = std::make_shared<AnalyticsRecord>(world.services().dataDir);
+    for (const char* service : {"firebase", "facebook", "lumo", "gameanalytics", "flurry", "adjust", "tenjin"})
+        seams.analytics[service] = std::make_unique<RecordingAnalytics>(service, record);
     return seams;
 }

@@ -1,22 +1,30 @@
 #pragma once
-// One advertising network as the game uses it: an interstitial slot and a rewarded slot, each
-// loaded, checked and shown. How a request went comes back through the reports the game sets
-// before its first request; a network may report from its SDK's own thread, so the game
-// moves each report to its main thread. NullAdNetwork stands in for a network this build
-// does not have.
+// One advertising network's SDK as the game uses it: an interstitial unit and a rewarded unit,
+// each loaded, checked and shown, and the banners. What the SDK has to say comes back through
+// the reports the game sets before its first request; a real SDK reports from its own thread,
+// so the game moves each report to its main thread before it touches anything. What a report
+// means for the game (which one grants a reward) is the network handler's business, not the
+// SDK's. NullAdNetwork stands in for a network this build does not have.
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace engine {
 
 class AdNetwork {
 public:
-    // What a network tells the game. Unset entries are skipped.
+    enum class Banner { MediumRectangle, Mini, Adaptive };
+
+    // What the SDK tells the game. Unset entries are skipped; any may come from any thread.
     struct Reports {
-        std::function<void()> interstitialLoaded, interstitialFailed;
+        std::function<void()> interstitialLoaded, interstitialFailed, interstitialClosed;
         std::function<void()> rewardedLoaded, rewardedFailed;
-        std::function<void()> rewardedCompleted;    // watched to the end: the reward is due
-        std::function<void()> rewardedClosedEarly;  // closed before the end: no reward
+        // The rewarded view counts for the reward; the close follows it.
+        std::function<void()> rewardEarned;
+        // The rewarded advert is gone, watched to the end or not.
+        std::function<void()> rewardedClosed;
+        // The rewarded advert could not be played: no close follows.
+        std::function<void()> rewardedShowFailed;
     };
 
     virtual ~AdNetwork() = default;
@@ -31,18 +39,30 @@ public:
     virtual void RequestRewardedVideo() = 0;
     virtual bool IsInterstitialLoaded() const = 0;
     virtual bool IsRewardedVideoAvailable() const = 0;
-    // Shows what is loaded; nothing, and no report, when nothing is.
-    virtual void ShowInterstitial() = 0;
-    // Reports completed or closed early once the advert is gone.
-    virtual void ShowRewardedVideo() = 0;
+    // Shows what is loaded; nothing, and no report, when nothing is. `placement` names the
+    // moment of the game that asked (for the SDK's own statistics).
+    virtual void ShowInterstitial(const std::string& placement) = 0;
+    // Reports earned and closed, closed alone, or show-failed once the advert is gone.
+    virtual void ShowRewardedVideo(const std::string& placement) = 0;
+    // Banners load themselves when first shown; a build without them ignores these.
+    virtual void ShowBanner(Banner kind) {}
+    virtual void HideBanner(Banner kind) {}
 
 protected:
     void ReportInterstitialLoaded() const { Fire(reports_.interstitialLoaded); }
     void ReportInterstitialFailed() const { Fire(reports_.interstitialFailed); }
+    void ReportInterstitialClosed() const { Fire(reports_.interstitialClosed); }
     void ReportRewardedLoaded() const { Fire(reports_.rewardedLoaded); }
     void ReportRewardedFailed() const { Fire(reports_.rewardedFailed); }
-    void ReportRewardedCompleted() const { Fire(reports_.rewardedCompleted); }
-    void ReportRewardedClosedEarly() const { Fire(reports_.rewardedClosedEarly); }
+    void ReportRewardEarned() const { Fire(reports_.rewardEarned); }
+    void ReportRewardedClosed() const { Fire(reports_.rewardedClosed); }
+    void ReportRewardedShowFailed() const { Fire(reports_.rewardedShowFailed); }
+    // A view watched to the end: earned, then closed.
+    void ReportRewardedCompleted() const {
+        ReportRewardEarned();
+        ReportRewardedClosed();
+    }
+    void ReportRewardedClosedEarly() const { ReportRewardedClosed(); }
 
 private:
     static void Fire(const std::function<void()>& f) {

@@ -11,8 +11,8 @@ public:
     void RequestRewardedVideo() override;
     bool IsInterstitialLoaded() const override { return false; }
     bool IsRewardedVideoAvailable() const override { return false; }
-    void ShowInterstitial() override {}
-    void ShowRewardedVideo() override {}
+    void ShowInterstitial(const std::string& placement) override {}
+    void ShowRewardedVideo(const std::string& placement) override {}
 };
 
 } // namespace engine

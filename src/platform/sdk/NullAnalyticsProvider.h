@@ -1,5 +1,5 @@
 #pragma once
-// An analytics provider that sends nothing: every event is dropped.
+// An analytics service this build has no SDK for: it never starts and every call is dropped.
 #include "platform/sdk/AnalyticsProvider.h"
 
 namespace engine {
@@ -7,8 +7,8 @@ namespace engine {
 class NullAnalyticsProvider : public AnalyticsProvider {
 public:
     const char* name() const override { return "none"; }
-    void LogEvent(const std::string& event) override {}
-    void LogEvent(const std::string& event, int levelNo) override {}
+    bool IsInitialized() const override { return false; }
+    void Send(const std::string& call, const std::string& eventName, const Parameters& parameters) override {}
 };
 
 } // namespace engine
