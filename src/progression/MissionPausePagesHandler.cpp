@@ -2,6 +2,7 @@
 
 #include "effects/GameUi.h"
 #include "platform/core/Mathf.h"
+#include "services/PluginManager.h"
 #include "state/Modules.h"
 
 engine::GameObject* MissionPausePagesHandler::Build(engine::World& w, engine::GameObject* parent) {
@@ -16,6 +17,9 @@ void MissionPausePagesHandler::CallStart() {
     primaryCaption = paused ? "Resume" : "Close";
     secondaryCaption = paused ? "Home" : "";
     onPrimary = paused ? std::function<void()>([] { Modules::ResumeFromPause(); }) : std::function<void()>();
-    onSecondary = [] { Modules::HomeFromPause(); };
+    onSecondary = [] {
+        Modules::HomeFromPause();
+        if (PluginManager::Instance) PluginManager::Instance->ShowPauseToHomeInterstitalAd();
+    };
     PlainPage::CallStart();
 }

@@ -2,6 +2,7 @@
 
 #include "effects/GameUi.h"
 #include "platform/core/Mathf.h"
+#include "services/PluginManager.h"
 #include "state/Modules.h"
 
 namespace {
@@ -31,4 +32,9 @@ engine::GameObject* PageAchievement::Build(engine::World& w, engine::GameObject*
     };
     container->SetActive(false);
     return container;
+}
+
+void PageAchievement::CallStart() {
+    PlainPage::CallStart();
+    if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
 }

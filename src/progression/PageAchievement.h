@@ -9,4 +9,7 @@ public:
     // Lays the page out under `parent` as the hidden container "containAchievement" holding the
     // page. Returns the container.
     static engine::GameObject* Build(engine::World& w, engine::GameObject* parent);
+    // Shows the run's numbers and asks the hub for the level-completed interstitial, which the
+    // hub paces by the configured delays (and skips offline).
+    void CallStart() override;
 };
