@@ -299,12 +299,14 @@ int RunHeadless(int argc, char** argv) {
                           "{\"runs\": %d, \"statusGame\": \"%s\", \"scorePlayer\": %.3f, \"bestRunScore\": %.3f, \"coinPlayer\": %d, "
                           "\"totalCoin\": %d, \"totalScore\": %.3f, \"speedGame\": %.4f, \"simSeconds\": %.3f, \"frames\": %d, "
                           "\"theme\": \"%s\", \"gameGuide\": \"%s\", \"laneChanges\": %ld, \"jumps\": %ld, \"rolls\": %ld, "
-                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld}\n",
+                          "\"stumbles\": %ld, \"crashes\": %ld, \"segmentsLaid\": %ld, ",
                           page ? page->runsStarted : 0, StatusName(Modules::statusGame), stats->lastRunScore, stats->bestRunScore,
                           stats->lastRunCoins, Modules::totalCoin, Modules::totalScore, Modules::speedGame, w.time().unscaledTime, frames,
                           theme, Modules::gameGuide.c_str(), stats->laneChanges, stats->jumps, stats->rolls, stats->stumbles,
                           stats->crashes, track ? track->segmentsLaid : 0L);
             result = buf;
+            result += "\"pickups\": " + RunStats::CountsJson(stats->pickups) + ", \"powerUps\": " + RunStats::CountsJson(stats->powerUps) +
+                      ", \"hoverboardsUsed\": " + std::to_string(stats->hoverboardsUsed) + "}\n";
         }
         game.Shutdown();
         saveProblem = game.saveProblem();

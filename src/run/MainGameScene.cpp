@@ -15,7 +15,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiFactory.h"
+#include "run/CarriedModels.h"
 #include "run/ChangeHeightFog.h"
+#include "run/HighItemsController.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/CurvedController.h"
 #include "run/MainGamePages.h"
@@ -155,6 +157,8 @@ void BuildMainGameScene(engine::World& world) {
     engine::RenderSettings::fog.end = tuning.fogEnd;
 
     GameObject* cam = BuildRunCamera(world);
+    BuildCarriedModels(world, cam);
+    HighItemsController::Build(world, Modules::poolOthers);
     auto* track = cam->AddComponent<TerrainController>();
     track->poolTerrains = pool;
     track->listIndexScenesNormal = library.NormalScenes();

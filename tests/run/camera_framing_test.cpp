@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "game_fixture.h"
 #include "platform/core/Rendering.h"
 #include "platform/gl/Letterbox.h"
@@ -132,7 +133,7 @@ TEST_F(CameraFraming, RunnerStaysInsideTheViewThroughLaneChanges) {
 TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
-        ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+        ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
         engine::Transform* cam = Camera()->transform();
         engine::quat lastTurn = cam->rotation();
         vec3 lastPos = cam->position();
@@ -164,7 +165,7 @@ TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
         EXPECT_LE(worstStep, 0.6f) << "units in one frame";
         // Back to the menu for the next run.
         PressBack();
-        page()->HomeFromPause();
+        Modules::HomeFromPause();
         for (int i = 0; i < 60 * 5 && !MenuReady(); ++i) Frames(1);
         CloseStartPopups();
         Frames(30);
@@ -174,7 +175,7 @@ TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
 // From the first frame of play the camera holds its full height over the runner on open track:
 // no sag while the run's buttons are built under a momentary head start lock.
 TEST_F(CameraFraming, NoSagAsPlayBegins) {
-    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
     for (int i = 0; i < 60 * 10 && Modules::statusGame != StatusGame::play; ++i) Frames(1);
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
     float lowest = 1e9f;
@@ -192,7 +193,7 @@ TEST_F(CameraFraming, ChaserRunsInAndStaysBelowTheRunner) {
     engine::GameObject* chaserObject = page()->createEnemyLeft;
     ASSERT_NE(chaserObject, nullptr);
     auto* chaser = chaserObject->GetComponent<EnemyController>();
-    ASSERT_TRUE(RunUi::Press(page()->buttonPlay));
+    ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
     StartAutoPlayer();
     float lastZ = chaserObject->transform()->position().z, worstStep = 0, worstGap = 1, playTime = -1, arrived = -1;
     int framesSeen = 0, chaserJumps = 0;
