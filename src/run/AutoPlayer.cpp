@@ -188,6 +188,12 @@ void AutoPlayer::Play() {
         }
         return;
     }
+    // A head start in stock goes at the start of the run, as soon as its button unlocks.
+    if (Modules::totalHeadStart >= 1 && Modules::allowUseHoverbike && hero->doneJumpHero && !Modules::useCable && !Modules::useRocket &&
+        Modules::scorePlayer < 200) {
+        page->ButtonHeadStartClick();
+        return;
+    }
     float speed = track->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse;
     if (speed < 1.0f) return;
     LaneView view[3];
@@ -231,6 +237,14 @@ void AutoPlayer::Play() {
                 best = to;
                 break;
             }
+    }
+    // Trapped with a board in stock: ride it through, with the double tap a player would make.
+    if (danger && best == lane && here.hard < 0.5f && Modules::totalSkis >= 1 && !Modules::useSkis) {
+        page->InputButtonDown(engine::vec2(200, 300));
+        page->InputButtonUp();
+        page->InputButtonDown(engine::vec2(200, 300));
+        page->InputButtonUp();
+        return;
     }
     if (best < lane) Press(static_cast<int>(engine::Key::Left));
     else if (best > lane) Press(static_cast<int>(engine::Key::Right));

@@ -202,7 +202,8 @@ void HeroController::EndSkisRide() {
 void HeroController::RemoveSkisItem(bool setAni) {
     Modules::useSkis = false;
     Modules::RemoveModelUseItem(gameObject(), "Skis");
-    skisNow = nullptr;
+    // The board hidden for a flight was this one: it is gone with it.
+    skisNow = skisHide = nullptr;
     if (setAni) SetAniRemoveSkis();
 }
 
@@ -248,7 +249,7 @@ void HeroController::RemoveXPointItem() {
 void HeroController::ResetItemUse() {
     for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
         Modules::RemoveModelUseItem(gameObject(), name);
-    skisNow = nullptr;
+    skisNow = skisHide = nullptr;
     if (Modules::useXPoint) {
         Modules::xPointPlayer -= Modules::numberXpoint;
         UpdateXPoint();

@@ -45,3 +45,5 @@ void MagnetController::FixedUpdate() {
         if (std::fabs(r.x - p.x) <= 0.5f && r.y > p.y && r.z > p.z) SetupCoins(o, runner);
     }
 }
+
+void MagnetController::OnDestroy() { MoveToMagnet::TargetGone(gameObject()); }

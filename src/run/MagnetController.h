@@ -23,4 +23,5 @@ public:
     void SetupCoins(engine::GameObject* coinSet, engine::GameObject* objectFollow);
 
     void FixedUpdate() override;
+    void OnDestroy() override;
 };

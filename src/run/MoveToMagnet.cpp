@@ -1,5 +1,8 @@
 #include "run/MoveToMagnet.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "effects/GameUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -8,6 +11,19 @@
 #include "run/ItemInformation.h"
 #include "run/RunStats.h"
 #include "state/Modules.h"
+
+namespace {
+std::vector<MoveToMagnet*> gFlying;
+}
+
+void MoveToMagnet::TargetGone(const engine::GameObject* target) {
+    for (MoveToMagnet* m : gFlying)
+        if (m->myMagnet == target) m->myMagnet = nullptr;
+}
+
+void MoveToMagnet::Awake() { gFlying.push_back(this); }
+
+void MoveToMagnet::OnDestroy() { gFlying.erase(std::remove(gFlying.begin(), gFlying.end(), this), gFlying.end()); }
 
 void MoveToMagnet::Start() {
     if (started_) return;
@@ -19,7 +35,7 @@ void MoveToMagnet::Start() {
 
 void MoveToMagnet::FixedUpdate() {
     if (done_) return;
-    if (!myMagnet || Modules::statusGame == StatusGame::over) {
+    if (!myMagnet || myMagnet->IsDestroyed() || Modules::statusGame == StatusGame::over) {
         DestroyMe();
         return;
     }

@@ -19,6 +19,11 @@ public:
     // Back under its parent, trigger on, reset and hidden; the component goes.
     void DestroyMe();
 
+    // The target is going: every coin flying to it returns at its next step.
+    static void TargetGone(const engine::GameObject* target);
+
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void FixedUpdate() override;
 
