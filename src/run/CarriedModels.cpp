@@ -20,14 +20,14 @@ namespace {
 constexpr const char* kBodyCode = "N01";
 
 GameObject* Template(engine::World& w, GameObject* holder, const char* name, engine::MeshPtr mesh, const char* bone, vec3 point,
-                     vec3 angle = vec3(0.0f)) {
+                     float scale, vec3 angle = vec3(0.0f)) {
     GameObject* o = w.CreateObject(name, holder->transform());
     o->AddComponent<engine::MeshRenderer>(std::move(mesh), ThemeLook::SolidMaterial())->castShadow = false;
-    o->AddComponent<ItemAddHero>()->setupItem.push_back(SetupItemBody{kBodyCode, bone, point, angle, vec3(1.0f)});
+    o->AddComponent<ItemAddHero>()->setupItem.push_back(SetupItemBody{kBodyCode, bone, point, angle, vec3(scale)});
     return o;
 }
 
-// Sizes are in the body's own units (the rig scales them with the character).
+// Sizes are for a body one unit tall; each setup scales its model to the runner's build.
 engine::MeshPtr Shoe() {
     return MeshKit::Make([](MeshKit& k) {
         k.Box(vec3(0, 0.03f, 0.03f), vec3(0.13f, 0.09f, 0.24f), C(0.3f, 0.95f, 0.3f));
@@ -79,12 +79,12 @@ void BuildCarriedModels(engine::World& w, GameObject* sceneRoot) {
     using characters::CharacterBody;
     SceneReferences* refs = SceneReferences::On(sceneRoot);
     GameObject* holder = w.CreateObject("CarriedModels", sceneRoot->transform());
-    refs->Publish(&Modules::itemShoeLeft, Template(w, holder, "ShoeLeft", Shoe(), "Foot.L", vec3(0, -0.02f, 0.02f)));
-    refs->Publish(&Modules::itemShoeRight, Template(w, holder, "ShoeRight", Shoe(), "Foot.R", vec3(0, -0.02f, 0.02f)));
-    refs->Publish(&Modules::itemMagnet, Template(w, holder, "Magnet", Magnet(), "Hand.R", vec3(0, -0.08f, 0.03f), vec3(180, 0, 0)));
-    refs->Publish(&Modules::itemRocket, Template(w, holder, "Rocket", Rocket(), CharacterBody::kBack, vec3(0, 0, -0.04f)));
-    refs->Publish(&Modules::itemCable, Template(w, holder, "Cable", Hoverbike(), CharacterBody::kBoard, vec3(0, -0.05f, 0)));
-    refs->Publish(&Modules::itemSkis, Template(w, holder, "Skis", Board(), CharacterBody::kBoard, vec3(0, -0.02f, 0)));
+    refs->Publish(&Modules::itemShoeLeft, Template(w, holder, "ShoeLeft", Shoe(), "Foot.L", vec3(0, -0.02f, 0.04f), 1.5f));
+    refs->Publish(&Modules::itemShoeRight, Template(w, holder, "ShoeRight", Shoe(), "Foot.R", vec3(0, -0.02f, 0.04f), 1.5f));
+    refs->Publish(&Modules::itemMagnet, Template(w, holder, "Magnet", Magnet(), "Hand.R", vec3(0, -0.12f, 0.03f), 2.2f, vec3(180, 0, 0)));
+    refs->Publish(&Modules::itemRocket, Template(w, holder, "Rocket", Rocket(), CharacterBody::kBack, vec3(0, 0, -0.1f), 2.0f));
+    refs->Publish(&Modules::itemCable, Template(w, holder, "Cable", Hoverbike(), CharacterBody::kBoard, vec3(0, -0.1f, 0), 2.8f));
+    refs->Publish(&Modules::itemSkis, Template(w, holder, "Skis", Board(), CharacterBody::kBoard, vec3(0, -0.05f, 0), 2.6f));
     // Templates only: the copies on the runner are what shows.
     holder->SetActive(false);
 }

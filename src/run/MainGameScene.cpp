@@ -158,7 +158,8 @@ void BuildMainGameScene(engine::World& world) {
 
     GameObject* cam = BuildRunCamera(world);
     BuildCarriedModels(world, cam);
-    HighItemsController::Build(world, Modules::poolOthers);
+    // On the pool object: it lives as long as the pooled track the air row rides on.
+    HighItemsController::Build(world, pool->gameObject());
     auto* track = cam->AddComponent<TerrainController>();
     track->poolTerrains = pool;
     track->listIndexScenesNormal = library.NormalScenes();
