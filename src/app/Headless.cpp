@@ -458,7 +458,8 @@ int RunHeadless(int argc, char** argv) {
                 std::snprintf(buf, sizeof buf, "%s%.2f", i ? ", " : "", runs[i]);
                 result += buf;
             }
-            result += "], " + AdvertSummary(PluginManager::Instance) + "}\n";
+            result += "], \"pickups\": " + RunStats::CountsJson(stats->pickups) + ", \"powerUps\": " + RunStats::CountsJson(stats->powerUps) +
+                      ", \"hoverboardsUsed\": " + std::to_string(stats->hoverboardsUsed) + ", " + AdvertSummary(PluginManager::Instance) + "}\n";
         }
         scriptFailed = player.failed;
         game.Shutdown();

@@ -232,6 +232,12 @@ void AutoPlayer::Play() {
         }
         return;
     }
+    // A head start in stock goes at the start of the run, as soon as its button unlocks.
+    if (Modules::totalHeadStart >= 1 && Modules::allowUseHoverbike && hero->doneJumpHero && !Modules::useCable && !Modules::useRocket &&
+        Modules::scorePlayer < 200) {
+        page->ButtonHeadStartClick();
+        return;
+    }
     if (pendingKey_ >= 0) {
         pendingDelay_ -= world().time().deltaTime;
         if (pendingDelay_ > 0) return;
@@ -293,6 +299,14 @@ void AutoPlayer::Play() {
                 best = to;
                 break;
             }
+    }
+    // Trapped with a board in stock: ride it through, with the double tap a player would make.
+    if (danger && best == lane && here.hard < 0.5f && Modules::totalSkis >= 1 && !Modules::useSkis) {
+        page->InputButtonDown(engine::vec2(200, 300));
+        page->InputButtonUp();
+        page->InputButtonDown(engine::vec2(200, 300));
+        page->InputButtonUp();
+        return;
     }
     if (best < lane) Decide(left);
     else if (best > lane) Decide(right);

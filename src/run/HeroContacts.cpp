@@ -220,7 +220,7 @@ void HeroController::ColliderObjectSlowSpeed() {
             Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [this] { UpdateFarEnemy(); });
         }
     } else if (Modules::useSkis) {
-        Modules::useSkis = false;
+        EndSkisRide();
         SetAniAfterFall();
         Modules::distanceEnemy = 2;
         statusHero = StatusHero::run;
@@ -243,7 +243,7 @@ void HeroController::RebornSkis() {
     if (Modules::parSkisCollider) Modules::parSkisCollider->SetActive(true);
     PlaySound(Modules::audioParColSkis);
     Modules::RemovingImmediateObstacles();
-    Modules::useSkis = false;
+    EndSkisRide();
     SetAniAfterFall();
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;

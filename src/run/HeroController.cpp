@@ -362,9 +362,8 @@ void HeroController::SetFallJumpHero() {
         return;
     }
     RemoveSpeedSlow();
-    // Jetpack and hoverbike flights cruise at the top while their progress panel counts; the
-    // panels come with the power-ups, so until then the flight flags stand in for them.
-    if (Modules::useRocket || Modules::useCable) return;
+    // Jetpack and hoverbike flights cruise at the top while their progress panel counts.
+    if (FlightPanelCounting()) return;
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
 
     float dt = world().time().deltaTime;
@@ -393,8 +392,10 @@ void HeroController::SetFallJumpHero() {
     SetRigibodyNormal();
     oldPointBefore = vec3(tuning.moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     AddForceHero(7);
-    if (Modules::useJumper) {
-        Modules::useJumper = false;
+    if (Modules::useJumper || Modules::useRocket || Modules::useCable) {
+        if (Modules::useJumper) RemoveJumperItem(true);
+        if (Modules::useRocket) RemoveRocketItem(true);
+        if (Modules::useCable) RemoveCableItem(true);
         if (CameraController* cam = MainCamera()) cam->ResetTimeFollow();
     }
 }
@@ -595,7 +596,7 @@ void HeroController::CheckCeintBlock() {
     if (!IsPlaying() || Modules::gameGuide == "YES" || Modules::useBonus) return;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(RayOrigin(), vec3(0, 1, 0), hit, engine::Physics::Infinity, GroundMask())) {
-        Modules::SetAllowHoverbike(true);
+        if (!Modules::insideTunnel) Modules::SetAllowHoverbike(true);
         return;
     }
     engine::GameObject* obj = hit.gameObject();
@@ -618,6 +619,9 @@ void HeroController::ReStart() {
     oldPointBefore = p;
     overBonusRoad = false;
     checkFalling = false;
+    // Whatever the last run carried comes off before this one starts.
+    ResetItemUse();
+    RemoveEffectItemFly();
     AddForceHero(7);
     statusHero = StatusHero::run;
     typeAniRun = TypeAniRun::runNormal;
@@ -657,8 +661,6 @@ void HeroController::SetStopGame() {
     Modules::statusGame = StatusGame::stop;
     CancelInvoke();
 }
-
-void HeroController::UseSkis() {}
 
 void HeroController::SetAniFalling() {
     switch (typeAniRun) {

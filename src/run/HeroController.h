@@ -25,6 +25,7 @@
 #include "run/StatusHero.h"
 #include "run/TypeAniRun.h"
 #include "run/TypeCollider.h"
+#include "state/TypeItems.h"
 
 namespace engine {
 class AnimationPlayer;
@@ -119,7 +120,8 @@ public:
     void MoveRight(bool checkMoreMove);
     void MoveUp(bool checkMoreMove);
     void MoveDown(bool checkMoreMove);
-    // The hoverboard; it arrives with the power-ups, until then a double tap does nothing.
+    // The hoverboard from stock (a double tap): only in play, off the bonus road, with no board
+    // ridden and no flight, with a board in stock; at any other time nothing happens.
     void UseSkis();
     // The first-run guide listens here: a move reports the guide step it completes (0 left,
     // 1 right, 2 jump, 3 roll) when the guide runs and is waiting for that step.
@@ -178,6 +180,46 @@ public:
     float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
     // Endless chain of idles until the runner's timed calls are cancelled.
     void CallAniIdlesLoop();
+
+    // Power-ups (HeroPowerUps.cpp).
+    // The character's attachment code: which setup of a carried model fits this body.
+    std::string codeBody = "N01";
+    // Starts what a pickup or a run button gives: stocks, coins and foods count, power-ups
+    // start (or renew). `pointXItems` is the pickup's x (a flight starts in its lane); `useBuy`
+    // marks the run buttons (the head start, the score booster).
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    // Closes every progress panel of that kind (each ends its power-up as it goes).
+    void RemoveProgress(TypeItems codeItem);
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveXPointItem();
+    // The revive's clean-up: the carried models off the runner, the multiplier's doubling back.
+    void ResetItemUse();
+    // The board took a crash: its panel closes without ending anything twice, the model goes.
+    void EndSkisRide();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveSkis();
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniAddBonus();
+    void SetAniRemoveJumperRocketCable();
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    // "x" and the multiplier into the HUD label.
+    void UpdateXPoint();
+    // Puts the runner in the lane nearest to `pointItems`.
+    void SetLaneFollowItem(float pointItems);
+    // A jetpack or hoverbike panel still counts: the flight cruises at the top.
+    static bool FlightPanelCounting();
+    // Hooks for what the around-the-run sequences will start (teleport, bonus road, bonus box):
+    // set by the code that owns them; unset, the pickup is only taken.
+    inline static std::function<void(TypeItems, float)> startSequence;
 
     // Contacts and crashes.
     // What a solid contact means for the runner; the geometric split refined by the obstacle's

@@ -7,6 +7,9 @@
 #include "platform/physics/Collider.h"
 #include "run/ContentPlacement.h"
 #include "run/BarrierController.h"
+#include "run/HeroController.h"
+#include "run/HighItemsController.h"
+#include "run/MoveToMagnet.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -132,6 +135,7 @@ void ItemInformation::FixedUpdate() {
 }
 
 void ItemInformation::Reveal() {
+    if (Modules::statusGame == StatusGame::play && Modules::reducedEffect <= 1) HighItemsController::PlayEffectCoin(gameObject());
     for (engine::Transform* c : transform()->children()) c->gameObject()->SetActive(true);
     checkShowItems = false;
     SetTrigger(gameObject(), true);
@@ -139,69 +143,42 @@ void ItemInformation::Reveal() {
 
 void ItemInformation::OnTriggerEnter(engine::Collider* other) {
     if (Modules::statusGame != StatusGame::play || !startNow || !IsRunner(other)) return;
+    HeroController* hero = Modules::mCurrentHeroController;
     switch (typeItem) {
-    case TypeItems::nextGate:
+    case TypeItems::nextGate: return;
     case TypeItems::startTunner:
-    case TypeItems::endTunner:
-        if (typeItem == TypeItems::startTunner) Modules::SetAllowHoverbike(false);
-        if (typeItem == TypeItems::endTunner) Modules::SetAllowHoverbike(true);
+        // A tunnel has no roof for the ceiling check to see: the lock holds until its end.
+        Modules::insideTunnel = true;
+        Modules::SetAllowHoverbike(false);
         return;
+    case TypeItems::endTunner:
+        Modules::insideTunnel = false;
+        Modules::SetAllowHoverbike(true);
+        return;
+    case TypeItems::teleport:
+        ResetItem();
+        if (hero) hero->RunFunctionItem(typeItem, transform()->position().x, false);
+        return;
+    case TypeItems::trampoline:
+    case TypeItems::roadBonus:
+        // Onto the trampoline or the ramp first, so the bounce starts from it.
+        if (hero) {
+            engine::vec3 p = transform()->position();
+            hero->transform()->SetPosition(engine::vec3(p.x, p.y, 0.0f));
+        }
+        break;
     case TypeItems::coin: {
-        // A coin whose model is still hidden has not been revealed: the runner passes it by.
+        // A coin whose model is still hidden has not been revealed, and one on its way to a
+        // magnet counts when it arrives: the runner passes both by.
         auto& kids = transform()->children();
-        if (kids.empty() || !kids.front()->gameObject()->activeSelf()) return;
+        if (kids.empty() || !kids.front()->gameObject()->activeSelf() || GetComponent<MoveToMagnet>()) return;
         break;
     }
     default: break;
     }
+    if (typeItem == TypeItems::coin) HighItemsController::PlayEffectEatCoins(transform()->position());
+    else HighItemsController::PlayEffectEatItems(transform()->position());
     ResetItem();
     if (typeItem != TypeItems::trampoline && typeItem != TypeItems::roadBonus) gameObject()->SetActive(false);
-    Collect();
-}
-
-void ItemInformation::Collect() {
-    switch (typeItem) {
-    case TypeItems::coin:
-        Modules::coinPlayer += 1;
-        GameUi::Set(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
-        Modules::AddingMissionsData(Missions::Coins, 0);
-        Modules::PlayAudioClipFree(Modules::audioCoin, true);
-        break;
-    case TypeItems::key:
-        Modules::totalKey += 1;
-        Modules::AddingMissionsData(Missions::Keys, 0);
-        Modules::PlayAudioClipFree(Modules::audioDiamond, false);
-        break;
-    case TypeItems::hoverboard:
-        Modules::AddCapped(Modules::totalSkis, 1, Modules::maxHoverboard);
-        Modules::AddingMissionsData(Missions::HoverBoards, 0);
-        break;
-    case TypeItems::scoreBooster:
-        Modules::AddCapped(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
-        Modules::AddingMissionsData(Missions::XP, 0);
-        break;
-    case TypeItems::headStart: Modules::AddCapped(Modules::totalHeadStart, 1, Modules::maxHeadstart); break;
-    case TypeItems::mysteryBox:
-        Modules::totalMysteryBox += 1;
-        Modules::mPlayStart = false;
-        Modules::PlayAudioClipFree(Modules::audioOpenBox, false);
-        break;
-    default:
-        if (IsFood(typeItem)) {
-            static constexpr Missions kMission[] = {Missions::Juice, Missions::Corn, Missions::Donut, Missions::Burger,
-                                                    Missions::Pizza, Missions::Apple, Missions::IceCream};
-            static constexpr Challenges kChallenge[] = {Challenges::Juice, Challenges::Corn, Challenges::Donut, Challenges::Burger,
-                                                        Challenges::Pizza, Challenges::Apple, Challenges::Icecream};
-            int i = static_cast<int>(typeItem) - static_cast<int>(TypeItems::juice);
-            if (GameData* data = GameDataHandler::Current()) {
-                int* counters[] = {&data->JuiceCollected, &data->CookieCollected, &data->DonutCollected, &data->CupCakeCollected,
-                                   &data->PizzaCollected, &data->StrawberryCollected, &data->EggCollected};
-                *counters[i] += 1;
-            }
-            Modules::AddingMissionsData(kMission[i], 0);
-            Modules::ChallengesDataSaving(kChallenge[i]);
-        }
-        // Power-ups start with the runner's power-up code; the pickup is taken either way.
-        break;
-    }
+    if (hero) hero->RunFunctionItem(typeItem, transform()->position().x, false);
 }

@@ -40,5 +40,4 @@ public:
 
 private:
     void Reveal();
-    void Collect();
 };

@@ -15,8 +15,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiFactory.h"
+#include "run/CarriedModels.h"
 #include "run/ChangeHeightFog.h"
 #include "run/CrashPresentation.h"
+#include "run/HighItemsController.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/CurvedController.h"
 #include "run/MainGamePages.h"
@@ -156,6 +158,9 @@ void BuildMainGameScene(engine::World& world) {
     engine::RenderSettings::fog.end = tuning.fogEnd;
 
     GameObject* cam = BuildRunCamera(world);
+    BuildCarriedModels(world, cam);
+    // On the pool object: it lives as long as the pooled track the air row rides on.
+    HighItemsController::Build(world, pool->gameObject());
     auto* track = cam->AddComponent<TerrainController>();
     track->poolTerrains = pool;
     track->listIndexScenesNormal = library.NormalScenes();

@@ -16,6 +16,7 @@
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroController.h"
+#include "run/HighItemsController.h"
 #include "run/ItemInformation.h"
 #include "run/PageMainGame.h"
 #include "run/TerrainController.h"
@@ -54,6 +55,8 @@ void Modules::ResetGame() {
     totalMysteryBox = 0;
     useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
     allowUseHoverbike = true;
+    insideTunnel = false;
+    if (HighItemsController* air = HighItemsController::Current()) air->ResetAllItems();
     startBonusRoad = false;
     mRespawn = false;
     pitchCoin = 0.95f;

@@ -28,6 +28,8 @@
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
 
+using engine::GameObject;
+
 namespace {
 PageMainGame* gCurrent = nullptr;
 
@@ -464,14 +466,35 @@ void PageMainGame::FinishGuide() {
 }
 
 void PageMainGame::CreateButtonItemBuys() {
-    if (Modules::containButtonBuy && Modules::totalHeadStart >= 1 && makeButtonHeadStart && !Modules::containButtonBuy->transform()->Find("headStart"))
-        makeButtonHeadStart(Modules::containButtonBuy);
-    if (Modules::containButtonBuy) {
-        for (engine::Transform* c : Modules::containButtonBuy->transform()->children())
-            if (c->gameObject()->name() == "headStart") c->gameObject()->SetActive(Modules::totalHeadStart >= 1);
+    GameObject* holder = Modules::containButtonBuy;
+    if (holder) {
+        auto ensure = [holder](const char* name, int stock, const std::function<GameObject*(GameObject*)>& make) {
+            engine::Transform* t = holder->transform()->Find(name);
+            if (!t && stock >= 1 && make) make(holder);
+            if ((t = holder->transform()->Find(name))) {
+                t->gameObject()->SetActive(stock >= 1);
+                if (engine::Transform* n = t->Find("Number")) GameUi::Set(n->gameObject(), std::to_string(stock));
+            }
+        };
+        ensure("headStart", Modules::totalHeadStart, makeButtonHeadStart);
+        ensure("scoreBooster", Modules::totalScoreBooster, makeButtonScoreBooster);
+        // With a head start the booster sits below it; alone it takes the middle.
+        if (engine::Transform* b = holder->transform()->Find("scoreBooster"))
+            b->SetLocalPosition(engine::vec3(0, Modules::totalHeadStart > 0 ? -95.0f : 0.0f, 0));
     }
     Modules::SetAllowHoverbike(false);
 }
+
+namespace {
+// A run button's count after a use; the button goes once the stock is spent.
+void ShowButtonStock(const char* name, int stock) {
+    if (!Modules::containButtonBuy) return;
+    engine::Transform* t = Modules::containButtonBuy->transform()->Find(name);
+    if (!t) return;
+    if (engine::Transform* n = t->Find("Number")) GameUi::Set(n->gameObject(), std::to_string(stock));
+    if (stock < 1) t->gameObject()->SetActive(false);
+}
+} // namespace
 
 void PageMainGame::ButtonHeadStartClick() {
     if (Modules::statusGame != StatusGame::play || !Modules::allowUseHoverbike) return;
@@ -479,6 +502,26 @@ void PageMainGame::ButtonHeadStartClick() {
         if (Modules::stepGuide != 5) return;
         GuideStepDone(5);
     }
+    if (Modules::totalHeadStart < 1) {
+        ShowButtonStock("headStart", 0);
+        return;
+    }
+    Modules::totalHeadStart -= 1;
+    Modules::SaveHeadStart();
+    ShowButtonStock("headStart", Modules::totalHeadStart);
+    if (HeroController* hero = Hero()) hero->RunFunctionItem(TypeItems::hoverbike, hero->transform()->position().x, true);
+}
+
+void PageMainGame::ButtonScoreBoosterClick() {
+    if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    if (Modules::totalScoreBooster < 1) {
+        ShowButtonStock("scoreBooster", 0);
+        return;
+    }
+    Modules::totalScoreBooster -= 1;
+    Modules::SaveScoreBooster();
+    ShowButtonStock("scoreBooster", Modules::totalScoreBooster);
+    if (HeroController* hero = Hero()) hero->RunFunctionItem(TypeItems::scoreBooster, hero->transform()->position().x, true);
 }
 
 void PageMainGame::ShowMissionsChallenge() {

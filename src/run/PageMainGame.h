@@ -58,6 +58,8 @@ public:
     std::function<engine::GameObject*(engine::World&)> makeChaser;
     // Makes the head start button under the run's button holder (none: no button).
     std::function<engine::GameObject*(engine::GameObject* holder)> makeButtonHeadStart;
+    // The same for the score booster button.
+    std::function<engine::GameObject*(engine::GameObject* holder)> makeButtonScoreBooster;
 
     // Input.
     std::string oldSwipe;
@@ -105,8 +107,12 @@ public:
 
     // A guide step completed by the runner (0 left, 1 right, 2 jump, 3 roll, 4 hoverboard, 5 head start).
     void GuideStepDone(int step);
-    // The head start button of the run (also the guide's last step).
+    // The head start button of the run (also the guide's last step): a hoverbike flight from
+    // stock, only in play while the button is unlocked.
     void ButtonHeadStartClick();
+    // The score booster button: one more on the multiplier for the rest of the run, from stock;
+    // not during the guide.
+    void ButtonScoreBoosterClick();
 
     HeroController* Hero() const;
     EnemyController* Chaser() const;

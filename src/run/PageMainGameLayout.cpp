@@ -65,14 +65,42 @@ void BuildHud(GameObject* root, PageMainGame* page, SceneReferences* refs) {
     GameObject* buy = GameUi::Rect("containButtonBuy", hud, vec2(0, 0.5f), vec2(60, -40), vec2(100, 240));
     // The run's item buttons are made anew for every run (the return to the menu clears them).
     page->makeButtonHeadStart = [page](GameObject* holder) {
-        GameObject* head = GameUi::Button("headStart", holder, "", vec2(0.5f), vec2(0, 0), vec2(80, 80), kPurple, [page] { page->ButtonHeadStartClick(); });
+        GameObject* head = GameUi::Button("headStart", holder, "", vec2(0.5f), vec2(0, 48), vec2(80, 80), kPurple, [page] { page->ButtonHeadStartClick(); });
         GameUi::Icon("Icon", head, "star", vec2(0.5f), vec2(0.0f), vec2(48, 48));
+        GameUi::Label("Number", head, "", 22, vec2(0, 0), vec2(16, 14), vec2(36, 28));
         // A new button starts in the current lock state: the lock is only redrawn on a change.
         GameUi::Icon("IconLock", head, "lock", vec2(1, 1), vec2(-12, -12), vec2(30, 30))->SetActive(!Modules::allowUseHoverbike);
         return head;
     };
+    page->makeButtonScoreBooster = [page](GameObject* holder) {
+        GameObject* boost = GameUi::Button("scoreBooster", holder, "", vec2(0.5f), vec2(0, -48), vec2(80, 80), vec4(0.95f, 0.6f, 0.1f, 1),
+                                           [page] { page->ButtonScoreBoosterClick(); });
+        GameUi::Label("Plus", boost, "+1", 30, vec2(0.5f), vec2(0.0f), vec2(70, 44));
+        GameUi::Label("Number", boost, "", 22, vec2(0, 0), vec2(16, 14), vec2(36, 28));
+        return boost;
+    };
     refs->Publish(&Modules::containButtonBuy, buy);
-    refs->Publish(&Modules::containMesItems, GameUi::Rect("containMesItems", hud, vec2(1, 0), vec2(-80, 200), vec2(140, 300)));
+    refs->Publish(&Modules::containMesItems, GameUi::Rect("containMesItems", hud, vec2(1, 0), vec2(-86, 140), vec2(150, 56)));
+    // A power-up's progress panel, copied for each power-up that starts: its tint and word, the
+    // draining bar, and the board count for the hoverboard.
+    GameObject* item = GameUi::Panel("panelShowEatItemsLeft", hud, vec2(1, 0), vec2(-86, 140), vec2(150, 56), kInk, 16);
+    GameUi::Icon("Icon", item, "circle", vec2(0, 0.5f), vec2(26, 0), vec2(36, 36));
+    GameUi::Label("Name", item, "", 18, vec2(0.5f), vec2(18, 10), vec2(100, 24));
+    GameObject* barBack = GameUi::Panel("RunTimeBack", item, vec2(0.5f), vec2(18, -12), vec2(96, 12), vec4(0, 0, 0, 0.5f), 6);
+    (void)barBack;
+    GameObject* bar = GameUi::Rect("RunTime", item, vec2(0.5f), vec2(18, -12), vec2(94, 10));
+    auto* fill = bar->AddComponent<engine::Image>(engine::Sprites::RoundedRect(5), vec4(0.4f, 1.0f, 0.45f, 1));
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    GameUi::Label("Number", item, "", 20, vec2(0, 0.5f), vec2(26, -2), vec2(34, 28));
+    item->SetActive(false);
+    refs->Publish(&Modules::panelShowEatItemsLeft, item);
+    // Where the floating "+N" of the multiplier appears: beside its label.
+    GameObject* addPoint = GameUi::Rect("panelEffectAddPoint", hud, vec2(0.5f), vec2(0.0f), vec2(80, 40));
+    GameUi::Label("TextXPoint", addPoint, "", 30, vec2(0.5f), vec2(0.0f), vec2(80, 40), vec4(1.0f, 0.85f, 0.3f, 1));
+    addPoint->SetActive(false);
+    refs->Publish(&Modules::panelEffectAddPoint, addPoint);
+    refs->Publish(&Modules::containEffectAddPoint, GameUi::Rect("containEffectAddPoint", hud, vec2(1, 1), vec2(-38, -130), vec2(80, 40)));
 
     GameObject* count = GameUi::Panel("countTimeResume", hud, vec2(0.5f), vec2(0, 60), vec2(260, 170), kInk, 28);
     page->textCountTime = GameUi::Label("textCountTime", count, "", 48, vec2(0.5f), vec2(0.0f), vec2(250, 160));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "state/TypeItems.h"
 
 class RunStats : public engine::Component {
 public:
@@ -31,6 +32,17 @@ public:
 
     // Every run's length, the one still going included.
     std::vector<float> AllRunSeconds() const;
+    // Pickups taken by kind name, power-up activations by kind name, boards ridden from stock.
+    std::map<std::string, long> pickups;
+    std::map<std::string, long> powerUps;
+    long hoverboardsUsed = 0;
+
+    // What the run code reports as it happens; nothing without stats in the world.
+    static void CountPickup(TypeItems kind);
+    static void CountPowerUp(TypeItems kind);
+    static void CountHoverboardUsed();
+    // {"name": count, ...} in name order.
+    static std::string CountsJson(const std::map<std::string, long>& counts);
 
     // The stats of the world, or nullptr.
     static RunStats* Current();

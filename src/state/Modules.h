@@ -296,7 +296,7 @@ public:
     // The shared missions and pause page, and the question a first start asks.
     inline static GameObject *mMissionsPauseBox = nullptr, *mPopUpDOB = nullptr;
     inline static GameObject *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr, *itemRocket = nullptr,
-                             *itemCable = nullptr;
+                             *itemCable = nullptr, *itemSkis = nullptr;
     inline static GameObject *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
     inline static GameObject* mainCharacter = nullptr;
     inline static GameObject *mAddingEffectStartPos = nullptr, *mAddingEffectTargetPos = nullptr;
@@ -470,6 +470,22 @@ public:
     static void PlayAudioClipLoop(const std::string& clip, GameObject* tran);
     // Enables or locks the head start button.
     static void SetAllowHoverbike(bool valueSet);
+    // Inside a tunnel (between its start and end markers) the head start stays locked whatever
+    // the ceiling check sees: a tunnel has no roof collider.
+    inline static bool insideTunnel = false;
+
+    // Power-up panels and carried models (src/run/ModulesPowerUps.cpp).
+    // Opens the progress panel of a power-up under containMesItems, or restarts the one already
+    // counting it with a fresh duration. Nothing without a container or a panel template.
+    static void SetPanelShowItem(TypeItems codeItem);
+    // A copy of `itemAdd` on the bone its ItemAddHero setup names for `codeBody`, called
+    // `nameItem`; nullptr (nothing attached) without a setup for that body or without the bone.
+    static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody, GameObject* itemAdd, const std::string& nameItem,
+                                       bool autoScale);
+    static void RemoveModelUseItem(GameObject* tran, const std::string& nameItem);
+    static GameObject* HideModelUseItem(GameObject* tran, const std::string& nameItem);
+    // Depth-first, a child before its own children; nullptr when none has that name.
+    static GameObject* GetChildGameObject(GameObject* obj, const std::string& name);
 
 private:
     static void SaveChecked(const char* key, const std::string& value);

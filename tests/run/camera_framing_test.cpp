@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/GameUi.h"
 #include "game_fixture.h"
 #include "platform/core/Rendering.h"
 #include "platform/gl/Letterbox.h"

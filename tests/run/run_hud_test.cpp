@@ -90,9 +90,10 @@ TEST_F(Game, MenuPlayLabelFollowsTheLanguage) {
 }
 
 TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
-    Modules::totalHeadStart = 1;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        // A head start in stock for each run: the press spends it.
+        Modules::totalHeadStart = 1;
         Modules::gameGuide = "YES";
         Modules::stepGuide = 0;
         StartRun();
@@ -104,6 +105,8 @@ TEST_F(GuideGame, HeadStartStepIsCompletedWithTheRunsButtonOnEveryRun) {
         EXPECT_FALSE(Shown(Child(head, "IconLock")));
         ASSERT_TRUE(GameUi::Press(head));
         EXPECT_EQ(Modules::gameGuide, "NO");
+        EXPECT_EQ(Modules::totalHeadStart, 0);
+        EXPECT_TRUE(Modules::useCable);
         // Back to the menu through the pause page, which clears the run's buttons.
         PressBack();
         ASSERT_TRUE(GameUi::Press(PausePage()->secondaryButton));
