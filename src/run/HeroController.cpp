@@ -170,6 +170,9 @@ engine::Bounds HeroController::BodyBounds() const {
 void HeroController::FixedUpdate() {
     // The physics step that follows sees the track where it stands now.
     travelSinceCheck_ = 0;
+    // One short ray a step. Checked only twice a second, the lock caught a gantry or missed it
+    // by chance and then held for up to half a second after it, dipping the camera at random.
+    if (onlyShowMenu == 0) CheckCeintBlock();
 }
 
 float HeroController::LimitWorldStep(float step) {
@@ -588,11 +591,6 @@ void HeroController::SetDoneBackHero() {
     AddForceHero(7);
 }
 
-// One short ray a step. Checked only twice a second, the lock caught a gantry or missed it by
-// chance and then held for up to half a second after it, dipping the camera at random.
-void HeroController::FixedUpdate() {
-    if (onlyShowMenu == 0) CheckCeintBlock();
-}
 
 void HeroController::CheckCeintBlock() {
     if (!IsPlaying() || Modules::gameGuide == "YES" || Modules::useBonus) return;
