@@ -17,6 +17,7 @@
 #include "run/MainGamePages.h"
 #include "run/PageHighScore.h"
 #include "run/PageMainGame.h"
+#include "run/RunTuning.h"
 #include "run/TerrainController.h"
 #include "run/TerrainInformation.h"
 #include "state/Modules.h"
@@ -38,10 +39,14 @@ struct LaneView {
     const engine::GameObject* hardObj = nullptr;  // that train
     float firstAny = 1e9f;    // units to the first obstacle of any kind
     const Ahead* barrier = nullptr;  // the first fence or gantry ahead
+    bool passing = false;     // a fence or gantry is over or under the runner right now
     int coins = 0;            // coins soon in the lane
 };
 
 std::vector<Ahead> gAhead;  // reused every frame
+
+// Half the runner's depth along the track: a fence this close in front or behind is under it.
+constexpr float kHalfDepth = 0.8f;
 
 bool KindOf(const std::string& tag, Kind& k) {
     if (tag == "low") k = Kind::Low;
@@ -90,6 +95,7 @@ void Scan(const TerrainController& track, float speed, LaneView view[3]) {
         LaneView& v = view[a.lane + 1];
         v.firstAny = std::min(v.firstAny, std::max(a.nearEnd, 0.0f));
         if (a.kind == Kind::Low || a.kind == Kind::High) {
+            if (a.nearEnd < kHalfDepth && a.farEnd > -kHalfDepth) v.passing = true;
             if (a.nearEnd > -0.6f && (!v.barrier || a.nearEnd < v.barrier->nearEnd)) v.barrier = &a;
             continue;
         }
@@ -143,6 +149,7 @@ bool AutoPlayer::Misjudged(const engine::GameObject* what) {
 }
 
 void AutoPlayer::Press(int key) {
+    if (key == static_cast<int>(engine::Key::Up) || key == static_cast<int>(engine::Key::Down)) actionAge_ = 0;
     world().input().QueueKey(static_cast<engine::Key>(key), true);
     heldKey_ = key;
 }
@@ -232,6 +239,7 @@ void AutoPlayer::Play() {
         }
         return;
     }
+    actionAge_ += world().time().deltaTime;
     // A head start in stock goes at the start of the run, as soon as its button unlocks.
     if (Modules::totalHeadStart >= 1 && Modules::allowUseHoverbike && hero->doneJumpHero && !Modules::useCable && !Modules::useRocket &&
         Modules::scorePlayer < 200) {
@@ -250,21 +258,47 @@ void AutoPlayer::Play() {
     LaneView view[3];
     Scan(*track, speed, view);
     int lane = hero->numberLaneOld;
-    bool busy = !hero->doneMoveLeftRight || !hero->doneJumpHero || hero->isDown || !hero->doneBackHero || hero->checkFalling;
-    if (busy) return;
-    bool onRoof = hero->transform()->position().y > 2.0f;
+    if (!hero->doneMoveLeftRight || !hero->doneBackHero) return;
+    bool rolling = hero->isDown;
+    // A jump cut short by a roll still falls for a moment: that is the roll's.
+    bool jumping = !hero->doneJumpHero || (hero->checkFalling && !rolling);
+    float y = hero->transform()->position().y;
+    // A jump from the ground never reaches a train's roof; standing that high is on one.
+    bool onRoof = y > 4.7f || (y > 2.0f && !jumping && !rolling);
     LaneView& here = view[lane + 1];
+    // Halfway over a fence or under a gantry, whatever the runner does now is what carries it.
+    if (here.passing && !onRoof) return;
     const int up = static_cast<int>(engine::Key::Up), down = static_cast<int>(engine::Key::Down);
     const int left = static_cast<int>(engine::Key::Left), right = static_cast<int>(engine::Key::Right);
     // A fence or gantry in this lane: jump or roll just in time (or, misjudged, the other one).
+    // At speed a jump or a roll lasts long enough to meet the next one still under way; a jump
+    // is cut short by pressing down, a roll by jumping, so the next can be met as it should.
     if (here.barrier && !onRoof) {
-        float d = here.barrier->nearEnd - 0.6f;
-        if (here.barrier->kind == Kind::Low && d <= speed * 0.24f) {
-            Decide(Misjudged(here.barrier->obj) ? down : up);
-            return;
-        }
-        if (here.barrier->kind == Kind::High && d <= speed * 0.18f) {
-            Decide(Misjudged(here.barrier->obj) ? up : down);
+        const Ahead& b = *here.barrier;
+        bool low = b.kind == Kind::Low;
+        float d = b.nearEnd - 0.6f;
+        if (d <= speed * (low ? 0.24f : 0.18f)) {
+            if ((jumping || rolling) && b.obj == actionFor_) return;
+            if (jumping || rolling) {
+                const RunnerTimings& r = RunTuning::Shared(world().services().contentDir).runner;
+                // Whether the move under way is low (or high) enough all the way past this one.
+                float reach = actionAge_ + std::max(d, 0.0f) / speed, leave = actionAge_ + (b.farEnd + 0.6f) / speed;
+                bool carries = low ? jumping && reach >= r.jumpClearFrom && leave <= r.jumpClearTo
+                                   : rolling && reach >= r.rollClearFrom && leave <= r.rollClearTo;
+                if (carries) {
+                    actionFor_ = b.obj;
+                    return;
+                }
+                // Into a roll for a gantry, out of one for a fence; the wrong move under way is
+                // first cut short by the other key, and the next frame starts the right one.
+                bool direct = low ? rolling : jumping;
+                actionFor_ = direct ? b.obj : nullptr;
+                Decide(low == direct ? up : down);
+                return;
+            }
+            actionFor_ = b.obj;
+            if (low) Decide(Misjudged(b.obj) ? down : up);
+            else Decide(Misjudged(b.obj) ? up : down);
             return;
         }
     }

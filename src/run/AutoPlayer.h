@@ -55,6 +55,10 @@ private:
     float pendingDelay_ = 0;
     const engine::GameObject* judged_ = nullptr;
     bool judgedWrong_ = false;
+    // The fence or gantry the jump or roll under way was started for, and seconds since the
+    // last jump or roll was pressed.
+    const engine::GameObject* actionFor_ = nullptr;
+    float actionAge_ = 0;
     int heldKey_ = -1;
     float pageTimer_ = 0;
     float menuTimer_ = 0;

@@ -34,7 +34,11 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision,
         // A step the feet are on or can take (a roof edge met a little low off a ramp; a fence
         // is taller than that and must be jumped), or a contact that lifts the runner from below.
         float stepOn = isDown ? 0.5f : 1.0f;
-        bool underneath = rise <= stepOn || (n.y > 0.5f && rise < self.size().y * 0.5f);
+        // Ground with no obstacle on it (a floor tile) that pushes up is always underfoot: a roll
+        // pressed in the air comes down fast enough to sink well into it in one step, and that
+        // is a landing, never a side bump or a crash.
+        bool ground = !b && n.y > 0.5f;
+        bool underneath = ground || rise <= stepOn || (n.y > 0.5f && rise < self.size().y * 0.5f);
         if (underneath) {
             t = TypeCollider::bottom;
             // The feet met the obstacle's face well below its top: a crash, not a landing.
