@@ -96,6 +96,11 @@ void PageMainGame::Start() {
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
+    started_ = true;
+}
+
+bool PageMainGame::IsMenuShown() const {
+    return started_ && containUIMenu && containUIMenu->activeInHierarchy() && Modules::statusGame == StatusGame::menu && !Modules::mPlayStart;
 }
 
 void PageMainGame::ResetGame() {
