@@ -42,12 +42,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct ScriptEvent {
-    double time;
+    double time;  // seconds from the start, or from the end of the last "wait" before it
     std::string action;
-    std::string arg;  // the button of "press", the key of "key"
+    std::string arg;  // the button of "press", the key of "key", the page of "wait"
+    int line = 0;
 };
 
-const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back", "press", "key"};
+const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back", "press", "key", "wait", "end"};
 
 struct NamedKey {
     const char* name;
@@ -97,9 +98,10 @@ bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
             error = path + ":" + std::to_string(n) + ": unknown action '" + action + "'";
             return false;
         }
-        bool wantsArg = action == "press" || action == "key";
+        bool wantsArg = action == "press" || action == "key" || action == "wait";
         if (wantsArg && !(words >> arg)) {
-            error = path + ":" + std::to_string(n) + ": '" + action + "' wants " + (action == "key" ? "a key name" : "a button name");
+            error = path + ":" + std::to_string(n) + ": '" + action + "' wants " +
+                    (action == "key" ? "a key name" : action == "wait" ? "'menu'" : "a button name");
             return false;
         }
         if (words >> extra) {
@@ -111,10 +113,27 @@ bool ReadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
             error = path + ":" + std::to_string(n) + ": unknown key '" + arg + "'";
             return false;
         }
-        out.push_back({seconds, action, arg});
+        if (action == "wait" && arg != "menu") {
+            error = path + ":" + std::to_string(n) + ": 'wait' knows only 'menu', not '" + arg + "'";
+            return false;
+        }
+        out.push_back({seconds, action, arg, n});
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    // Each "wait" closes the lines before it: they play in time order, the wait last, and the
+    // lines after it count their seconds from the moment it ends.
+    auto block = out.begin();
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        if (it->action != "wait") continue;
+        std::stable_sort(block, it, [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+        block = it + 1;
+    }
+    std::stable_sort(block, out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     return true;
+}
+
+bool MenuShown() {
+    PageMainGame* page = PageMainGame::Current();
+    return page && page->IsMenuShown();
 }
 
 const char* StatusName(StatusGame s) {
@@ -259,7 +278,10 @@ const char* HeadlessUsage() {
            "                        pause resume back, 'press NAME' (the shown button of that\n"
            "                        name; none there: an error, and the run exits 3) and\n"
            "                        'key NAME' (Left Right Up Down Space Enter Escape\n"
-           "                        Backspace H B P)\n"
+           "                        Backspace H B P); 'wait menu' holds the lines after it\n"
+           "                        until the main menu is shown, and their seconds count\n"
+           "                        from then (a run that ends still waiting exits 3);\n"
+           "                        'end' stops the run there, before --seconds\n"
            "  --autoplay            the built-in player plays run after run\n"
            "  --bot-skill S         the built-in player's skill, 0 to 1 (default 1: never errs)\n"
            "  --skip-guide          mark the first-run guide as done\n"
@@ -414,11 +436,25 @@ int RunHeadless(int argc, char** argv) {
 
         ScriptPlayer player(w);
         size_t nextEvent = 0;
-        while (w.time().unscaledTime + 1e-9 < seconds) {
+        double blockStart = 0;            // when the last "wait" ended: the clock of the lines after it
+        const ScriptEvent* waiting = nullptr;  // the "wait" holding the script
+        bool ended = false;                    // an "end" line came: the run stops here
+        while (!ended && w.time().unscaledTime + 1e-9 < seconds) {
             player.BeginFrame();
-            while (nextEvent < script.size() && script[nextEvent].time <= w.time().unscaledTime + 1e-9) player.Apply(script[nextEvent++]);
+            while (!waiting && !ended && nextEvent < script.size() && blockStart + script[nextEvent].time <= w.time().unscaledTime + 1e-9) {
+                const ScriptEvent& e = script[nextEvent++];
+                if (e.action == "wait") waiting = &e;
+                else if (e.action == "end") ended = true;
+                else player.Apply(e);
+            }
+            if (ended) break;
             w.Frame(kFrame);
             ++frames;
+            // Seen at the end of a frame, so the next line comes on the frame after.
+            if (waiting && MenuShown()) {
+                waiting = nullptr;
+                blockStart = w.time().unscaledTime;
+            }
             // Waiting on a real server: frames pass at the wall clock's pace, so a reply gets the
             // seconds its time-out promises rather than a few milliseconds of simulated time.
             if (w.services().http->InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
@@ -462,6 +498,11 @@ int RunHeadless(int argc, char** argv) {
                       ", \"hoverboardsUsed\": " + std::to_string(stats->hoverboardsUsed) + ", " + AdvertSummary(PluginManager::Instance) + "}\n";
         }
         scriptFailed = player.failed;
+        if (waiting) {
+            LOGE("Headless") << "input line " << waiting->line << ": the run ended at " << w.time().unscaledTime
+                             << " s still waiting for the " << waiting->arg;
+            scriptFailed = true;
+        }
         game.Shutdown();
         saveProblem = game.saveProblem();
     }
@@ -475,7 +516,7 @@ int RunHeadless(int argc, char** argv) {
         return 1;
     }
     if (scriptFailed) {
-        std::fprintf(stderr, "lanedash: the input script pressed a button that was not there (see the log)\n");
+        std::fprintf(stderr, "lanedash: the input script pressed a button that was not there or waited to the end (see the log)\n");
         return 3;
     }
     return 0;

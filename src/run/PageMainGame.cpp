@@ -40,6 +40,9 @@ constexpr const char* kPauseEntry = "PauseGame";
 // The camera animator's swing from the menu to the run and the run view it ends in.
 constexpr const char* kCameraSwing = "CameraMenuToRun";
 constexpr const char* kCameraRunView = "CameraMenuRun";
+// Seconds of the walk into place left over that count as none: far below a frame, far above
+// what float sums of frame times drift by.
+constexpr float kWalkRounding = 1e-4f;
 } // namespace
 
 PageMainGame* PageMainGame::Current() { return gCurrent; }
@@ -95,6 +98,11 @@ void PageMainGame::Start() {
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
+    started_ = true;
+}
+
+bool PageMainGame::IsMenuShown() const {
+    return started_ && containUIMenu && containUIMenu->activeInHierarchy() && Modules::statusGame == StatusGame::menu && !Modules::mPlayStart;
 }
 
 void PageMainGame::ResetGame() {
@@ -276,9 +284,14 @@ void PageMainGame::Update() {
         return;
     }
     if (mesAniStart) {
-        if (runTimeAniStart < timeAniStart) {
-            WalkIn(w.time().deltaTime);
-            runTimeAniStart += w.time().deltaTime;
+        // The walk lasts timeAniStart and no frame longer: the last frame walks only what is
+        // left, and a remainder below a frame's rounding (sixty steps of 1/60 s add up to a hair
+        // under a second in floats) is no reason to walk a whole extra frame.
+        float left = timeAniStart - runTimeAniStart;
+        if (left > kWalkRounding) {
+            float dt = std::min(w.time().deltaTime, left);
+            WalkIn(dt);
+            runTimeAniStart += dt;
         } else {
             BeginPlay();
         }

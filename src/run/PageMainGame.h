@@ -95,6 +95,9 @@ public:
     // Ends the way in at once, with everything where it would have been at its end: the walk
     // done, the camera in the run view, play begun. Nothing outside the way in.
     void SkipStart();
+    // Whether the main menu is up for the player: the page has had its first frame (and opened
+    // the greeting it opens), the menu is shown and no run is on its way in.
+    bool IsMenuShown() const;
     // The app went to the background: a run in play pauses (during the resume countdown it
     // goes back to the pause page).
     void OnApplicationPause();
@@ -142,4 +145,5 @@ private:
     int64_t skipFrame_ = -1;  // the frame a skip ended the way in: its keys do nothing more
     float countdown_ = -1;
     int pauseListener_ = 0;
+    bool started_ = false;  // Start has run: the menu and its greeting are set up
 };

@@ -197,15 +197,21 @@ TEST_F(CameraFraming, ChaserRunsInAndStaysBelowTheRunner) {
     ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
     StartAutoPlayer();
     float lastZ = chaserObject->transform()->position().z, worstStep = 0, worstGap = 1, playTime = -1, arrived = -1;
-    int framesSeen = 0, chaserJumps = 0;
+    float walked = 0, runInStep = 0;
+    int framesSeen = 0, chaserJumps = 0, walkFrames = 0;
     bool wasJumping = false;
     for (int frame = 0; frame < 60 * 15 && playTime < 5; ++frame) {
         Frames(1);
         // From the press of play on, through the walk into place and the start of play.
         float z = chaserObject->transform()->position().z;
         worstStep = std::max(worstStep, std::fabs(z - lastZ));
+        if (Modules::statusGame == StatusGame::start) {
+            walked += std::fabs(z - lastZ);
+            ++walkFrames;
+        }
         lastZ = z;
         if (Modules::statusGame != StatusGame::play) continue;
+        if (playTime < 0) runInStep = Modules::speedGame * static_cast<float>(chaser->speedMoveNearFar) * kFrame;
         playTime = playTime < 0 ? 0 : playTime + kFrame;
         if (arrived < 0 && z >= chaser->pointZNear) arrived = playTime;
         bool jumping = chaser->mesRunAniNow == StatusHero::jump;
@@ -217,7 +223,10 @@ TEST_F(CameraFraming, ChaserRunsInAndStaysBelowTheRunner) {
         worstGap = std::min(worstGap, runner.minY - chased.maxY);
     }
     ASSERT_GE(playTime, 0) << "play never began";
-    EXPECT_LE(worstStep, 0.2f) << "units of depth in one frame";
+    // The walk into place covers its way at an even pace in the way in's tuned time, and the run
+    // in goes at the chaser's own pace: no frame moves it further than the faster of the two.
+    ASSERT_GT(walkFrames, 0) << "no walk into place";
+    EXPECT_LE(worstStep, 1.05f * std::max(walked / static_cast<float>(walkFrames), runInStep)) << "units of depth in one frame";
     EXPECT_GT(arrived, 0.5f) << "seconds into play when it reached its near point";
     EXPECT_LT(arrived, 2.5f);
     EXPECT_GE(worstGap, 0.0f) << "the chaser's top reached above the runner's feet on screen";

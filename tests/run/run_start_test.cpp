@@ -69,6 +69,14 @@ void ExpectNear(const engine::vec3& a, const engine::vec3& b, const char* what, 
                                                 << b.y << ", " << b.z << ")";
 }
 
+// Euler angles in degrees, each compared the short way round (359.99 is a hair from 0).
+void ExpectNearAngles(const engine::vec3& a, const engine::vec3& b, const char* what, float within) {
+    engine::vec3 d;
+    for (int i = 0; i < 3; ++i) d[i] = std::remainder(a[i] - b[i], 360.0f);
+    EXPECT_NEAR(glm::length(d), 0.0f, within) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                              << b.y << ", " << b.z << ")";
+}
+
 // Every barrier of the live segments: whether it stands, and where.
 std::string ObstaclesAhead() {
     std::ostringstream out;
@@ -129,9 +137,10 @@ TEST_F(RunStart, ATapOrKeyDuringTheWayInGivesControlAtOnceAndTheRunStartsAsItWou
         ExpectNear(skipped.hero, full.hero, "runner");
         ExpectNear(skipped.chaser, full.chaser, "chaser");
         // The camera takes up the follow from the run view at its next tenth-of-a-second check,
-        // on either way in (and after any time on the menu), so it may trail by that much.
+        // on either way in (and after any time on the menu), so it may trail by that much; its
+        // turn eases out the last tenth of a degree of the cut swing.
         ExpectNear(skipped.camera, full.camera, "camera", 0.05f);
-        ExpectNear(skipped.cameraAngles, full.cameraAngles, "camera angles", 0.05f);
+        ExpectNearAngles(skipped.cameraAngles, full.cameraAngles, "camera angles", 0.1f);
         EXPECT_NEAR(skipped.firstSegmentZ, full.firstSegmentZ, 1e-3f);
         EXPECT_NEAR(skipped.score, full.score, 1e-3f);
     }

@@ -75,17 +75,20 @@ TEST(Headless, SameArgumentsGiveTheSameSummary) {
 TEST(Headless, ScriptedInputDrivesTheRunnerThroughTheRealInputPath) {
     std::string dir = engine::Paths::MakeTempDir("ld-script");
     std::string path = dir + "/script.txt";
-    // The first launch greets with a popup once the segment pool is built (one segment a
-    // physics step): a tap closes it, then play and a few moves once the walk into place
-    // (0.3 s of fade, 0.8 s of walk) has given control.
+    // The first launch greets with a popup once the menu is up (after the segment pool's
+    // build, however long that takes): Enter closes it, then play and a few moves once the walk
+    // into place (0.3 s of fade, 0.8 s of walk) has given control, clear of this seed's
+    // obstacles.
     std::ofstream(path) << "# close the greeting, then run\n"
-                           "5.5 tap\n6.0 play\n8.2 left\n8.8 up\n9.6 right\n10.4 down\n11.2 right\n";
+                           "0 wait menu\n0.3 key Enter\n0.8 play\n3.0 left\n3.6 up\n4.4 right\n5.2 down\n5.6 right\n8.8 end\n";
     std::string out;
-    ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "14", "--summary"}, &out), 0);
+    ASSERT_EQ(RunGame({"--seed", "2", "--now", "2024-05-01T10:00:00", "--skip-guide", "--input", path, "--seconds", "120", "--summary"}, &out), 0);
     EXPECT_NE(out.find("\"runs\": 1"), std::string::npos) << out;
     EXPECT_NE(out.find("\"laneChanges\": 3"), std::string::npos) << out;
     EXPECT_NE(out.find("\"jumps\": 1"), std::string::npos) << out;
     EXPECT_NE(out.find("\"rolls\": 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"statusGame\": \"play\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"pagesOpen\": []"), std::string::npos) << "the greeting was closed: " << out;
 }
 
 namespace {
