@@ -194,6 +194,8 @@ TEST_F(CameraFraming, ChaserRunsInAndStaysBelowTheRunner) {
     engine::GameObject* chaserObject = page()->createEnemyLeft;
     ASSERT_NE(chaserObject, nullptr);
     auto* chaser = chaserObject->GetComponent<EnemyController>();
+    // On foot: the built-in player would fly off on a head start in stock, leaving the chaser.
+    Modules::totalHeadStart = 0;
     ASSERT_TRUE(GameUi::Press(page()->buttonPlay));
     StartAutoPlayer();
     float lastZ = chaserObject->transform()->position().z, worstStep = 0, worstGap = 1, playTime = -1, arrived = -1;
