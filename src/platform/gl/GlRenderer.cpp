@@ -430,6 +430,7 @@ void GlRenderer::Render(World& world) {
 
     if (m.ready) stats_.drawCalls += m.ui.Draw(UiDrawList::Current(), m.textures, m.Sampler(false, true),
                                                m.Sampler(false, false));
+    if (m.ready && overlay_) m.ui.Draw(*overlay_, m.textures, m.Sampler(false, true), m.Sampler(false, false));
     glDisable(GL_SCISSOR_TEST);
 
     if (++m.frames % 600 == 0) {
