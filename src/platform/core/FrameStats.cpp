@@ -46,7 +46,8 @@ double FrameStats::Histogram::Percentile(double fraction) const {
     int64_t seen = 0;
     for (int b = 0; b < kBuckets; ++b) {
         seen += counts[b];
-        if (seen >= need) return std::min((b + 1) * kBucketMs, maxMs);
+        // The last bucket also holds every longer frame: only the longest bounds it.
+        if (seen >= need) return b == kBuckets - 1 ? maxMs : std::min((b + 1) * kBucketMs, maxMs);
     }
     return maxMs;
 }
