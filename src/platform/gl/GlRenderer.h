@@ -21,6 +21,7 @@ public:
         int drawCalls = 0;     // scene and UI
         int instances = 0;     // scene objects drawn
         int culled = 0;        // scene objects skipped as off screen
+        int triangles = 0;     // scene triangles sent
     };
 
     GlRenderer();
