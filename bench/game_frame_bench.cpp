@@ -7,7 +7,8 @@
 //   first_menu_ms      the frame that first shows the menu
 //   draws              draw calls of the last frame
 // LANEDASH_FRAME_SHOT=PATH writes the game area five seconds into the run as a PNG (compare
-// pictures before and after a renderer change with ImageMagick's `compare`).
+// pictures before and after a renderer change with ImageMagick's `compare`);
+// LANEDASH_MENU_SHOTS=PREFIX writes the first frames of the main scene as PREFIX-0.png and on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,9 +73,14 @@ void BM_GameFrame(benchmark::State& state) {
         bool menuSeen = false;
         std::vector<double> play;
         const char* shot = std::getenv("LANEDASH_FRAME_SHOT");
+        const char* menuShots = std::getenv("LANEDASH_MENU_SHOTS");
+        int menuFrame = 0;
         for (int i = 0; i < 60 * 120 && play.size() < 600; ++i) {
             bool playing = Modules::statusGame == StatusGame::play;
             if (playing && play.size() == 300 && shot) t.renderer.RequestScreenshot(shot);
+            // The first frames of the main scene, whose first shows the menu: PREFIX-0.png and on.
+            if (menuShots && world.activeScene() == "MainGame" && menuFrame < 4)
+                t.renderer.RequestScreenshot(std::string(menuShots) + "-" + std::to_string(menuFrame++) + ".png");
             double ms = t.Frame(world);
             if (playing) play.push_back(ms);
             else if (play.empty() && i > 0) launchMax = std::max(launchMax, ms);
