@@ -30,6 +30,13 @@ struct WindowOptions {
     std::function<void()> onFocusGained;
     // The window's close button; without a handler the loop ends at once.
     std::function<void()> onQuitRequested;
+    // Print the frame statistics (engine::FrameStats) as one JSON line on stdout at the end.
+    bool frameStats = false;
+    // Start with the statistics overlay shown (F3 toggles it).
+    bool statsOverlay = false;
+    // Whether a run is being played this frame; the statistics keep the launch (every frame
+    // before the first run) apart from play. Unset: no frame is a run's.
+    std::function<bool()> inRun;
 };
 
 // Returns the process exit code: 0 after a normal quit, 1 when no window or renderer could be
@@ -45,3 +52,6 @@ void RequestWindowQuit();
 // Reads "SECONDS:PATH[,SECONDS:PATH...]" into `out`. False (nothing added, logged) when an
 // entry has no colon, an empty path or a time that is not a non-negative number.
 bool ParseScreenshotList(const std::string& text, std::vector<std::pair<double, std::string>>& out);
+// Reads "WIDTHxHEIGHT" (window points, each 1 to 16384). False (sizes untouched, logged) for
+// anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);

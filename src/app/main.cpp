@@ -40,7 +40,10 @@ void PrintUsage(std::FILE* to) {
         "  --screenshot S:PATH[,...]   write PNG screenshots S seconds after launch\n"
         "  --quit-after S              quit S seconds after launch (with no display, this or\n"
         "                              --screenshot is needed; the game exits otherwise)\n"
+        "  --window WxH                open the window at W x H points (default: fit the screen)\n"
         "  --fullscreen                start in fullscreen (F11 toggles)\n"
+        "  --frame-stats               print the frame statistics as JSON when the game ends\n"
+        "  --show-stats                start with the statistics overlay shown (F3 toggles)\n"
         "  --no-focus-pause            keep running when the window loses focus\n"
         "  --offline                   never use the network\n"
         "  --server URL                use the game's own server at URL for every online service\n"
@@ -134,6 +137,15 @@ int RunWindowGame(int argc, char** argv) {
                 std::fprintf(stderr, "lanedash: --quit-after wants seconds, got '%s'\n", v);
                 return 2;
             }
+        } else if (a == "--window" && value(v)) {
+            if (!ParseWindowSize(v, win.width, win.height)) {
+                std::fprintf(stderr, "lanedash: --window wants WIDTHxHEIGHT, got '%s'\n", v);
+                return 2;
+            }
+        } else if (a == "--frame-stats") {
+            win.frameStats = true;
+        } else if (a == "--show-stats") {
+            win.statsOverlay = true;
         } else if (a == "--fullscreen") {
             win.fullscreen = true;
         } else if (a == "--no-focus-pause") {
@@ -219,6 +231,7 @@ int RunWindowGame(int argc, char** argv) {
     win.onQuitRequested = [] { RequestWindowQuit(); };
     win.onFocusLost = [] { engine::Application::NotifyPause(true); };
     win.onFocusGained = [] { engine::Application::NotifyPause(false); };
+    win.inRun = [] { return Modules::statusGame == StatusGame::play; };
     InstallDesktopLinks(game.world());
     int rc = RunWindowed(game.world(), win, [] {
         if (engine::Application::IsQuitRequested()) RequestWindowQuit();

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Headless.h"
 #include "app_launch.h"
@@ -132,6 +135,8 @@ TEST_F(LaunchChecks, TheProgramsExitCodesNameTheBadValue) {
         {"headless input a folder", {"--headless", "--input", dir + "/folder"}, 2, dir + "/folder"},
         {"state on a file", {"state", "--data-dir", dir + "/plain"}, 1, dir + "/plain"},
         {"prefs below a file", {"prefs", "list", "--data-dir", dir + "/plain/x"}, 1, dir + "/plain/x"},
+        {"a window of no width", {"--window", "0x960", "--quit-after", "1"}, 2, "0x960"},
+        {"a window size without a height", {"--window", "540x", "--quit-after", "1"}, 2, "540x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,4 +150,30 @@ TEST_F(LaunchChecks, AWindowedSessionThatCouldNotSaveEndsNonZero) {
     Outcome o = RunProgram({"--data-dir", dir + "/plain", "--offline", "--quit-after", "0.5"});
     EXPECT_EQ(o.code, 1) << o.output;
     EXPECT_NE(o.output.find("progress was not saved: " + dir + "/plain"), std::string::npos) << o.output;
+}
+
+TEST_F(LaunchChecks, FrameStatsComeAsOneJsonLineForTheWindowAsOpened) {
+    Outcome o = RunProgram({"--data-dir", dir + "/folder", "--offline", "--window", "270x480", "--quit-after", "0.5",
+                            "--frame-stats"});
+    ASSERT_EQ(o.code, 0) << o.output;
+    std::string last;
+    std::istringstream lines(o.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') last = line;
+    ASSERT_FALSE(last.empty()) << o.output;
+    auto j = nlohmann::json::parse(last);
+    EXPECT_EQ(j.at("width"), 270);
+    EXPECT_EQ(j.at("height"), 480);
+    EXPECT_GT(j.at("frames").get<int>(), 0);
+    EXPECT_GT(j.at("drawCalls").at("max").get<int>(), 0);
+    EXPECT_GT(j.at("rssMb").get<double>(), 0);
+    // Nobody played: every frame was the launch's.
+    EXPECT_FALSE(j.at("launch").at("runStarted").get<bool>());
+    EXPECT_EQ(j.at("launch").at("frames"), j.at("frames"));
+    EXPECT_EQ(j.at("run").at("frames"), 0);
+    for (const char* k : {"p50", "p99", "max"}) EXPECT_TRUE(j.at("workMs").at(k).is_number()) << k;
+
+    Outcome quiet = RunProgram({"--data-dir", dir + "/folder", "--offline", "--quit-after", "0.3"});
+    EXPECT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("\"workMs\""), std::string::npos) << quiet.output;
 }

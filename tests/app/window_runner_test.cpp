@@ -54,6 +54,38 @@ TEST(ScreenshotList, ParsesTimesAndPathsOrRejectsTheWholeList) {
     EXPECT_EQ(out[1], std::make_pair(3.0, std::string("C:/b.png")));
 }
 
+TEST(WindowSize, ReadsWidthByHeightOrLeavesTheSizesAlone) {
+    struct Case {
+        std::string text;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"1080x1920", true, 1080, 1920},
+        {"540X960", true, 540, 960},
+        {"1x1", true, 1, 1},
+        {"16384x16384", true, 16384, 16384},
+        {"16385x100", false, 7, 9},
+        {"0x100", false, 7, 9},
+        {"100x", false, 7, 9},
+        {"x100", false, 7, 9},
+        {"100", false, 7, 9},
+        {"-5x100", false, 7, 9},
+        {"100x100x100", false, 7, 9},
+        {"1e3x100", false, 7, 9},
+        {" 100x100", false, 7, 9},
+        {"99999999999x1", false, 7, 9},
+        {"", false, 7, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = 7, h = 9;
+        EXPECT_EQ(ParseWindowSize(c.text, w, h), c.ok);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+}
+
 TEST(WindowRunner, TakesScriptedScreenshotsAndQuitsOnTime) {
     std::string dir = engine::Paths::MakeTempDir("window-runner");
     engine::World world;

@@ -24,7 +24,11 @@ namespace engine {
 namespace {
 
 // Lighting and fog are worked out per vertex: the software rasteriser the game must run on
-// spends most of a frame on pixels, and the low-poly look needs nothing finer.
+// spends most of a frame on pixels, and the low-poly look needs nothing finer. An untextured
+// surface (most of the track) gets its fogged colour whole from the vertex stage, so its pixel
+// code only writes the interpolated colour; a textured one gets the colour scaled by the fog
+// (vColor) and the fog's own share (vFogAdd), one multiply-add a pixel after the texture fetch.
+// TEXTURED is defined for the textured variant of both stages.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -41,10 +45,13 @@ uniform vec3 uToLight;     // view space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFog;         // start, end, on
+uniform vec3 uFogColor;
 uniform int uLit;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
-out float vFog;
+out vec3 vFogAdd;
+#endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 v = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -63,25 +70,34 @@ void main() {
         light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
     }
     vec4 base = aColor * uColor;
-    vColor = vec4(base.rgb * light + uEmission, base.a);
+    vec3 lit = base.rgb * light + uEmission;
+    float fog = uFog.z > 0.5 ? clamp((uFog.y - v.z) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
+#ifdef TEXTURED
+    vColor = vec4(lit * fog, base.a);
+    vFogAdd = uFogColor * (1.0 - fog);
     vUv = vec2(aUv.x, 1.0 - aUv.y);
-    vFog = uFog.z > 0.5 ? clamp((uFog.y - v.z) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
+#else
+    vColor = vec4(mix(uFogColor, lit, fog), base.a);
+#endif
     gl_Position = uProj * vec4(v, 1.0);
 }
 )";
 
 const char* kSceneFragment = R"(
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
-in float vFog;
+in vec3 vFogAdd;
 uniform sampler2D uTex;
-uniform int uTextured;
-uniform vec3 uFogColor;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (uTextured != 0) c *= texture(uTex, vUv);
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    fragColor = vec4(vColor.rgb * t.rgb + vFogAdd, vColor.a * t.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -101,9 +117,32 @@ struct DrawItem {
 struct GlRenderer::Impl {
     bool ready = false;
     bool gles = false;
-    GLuint program = 0;
-    GLint uProj = -1, uBend = -1, uColor = -1, uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
-          uFog = -1, uLit = -1, uTex = -1, uTextured = -1, uFogColor = -1;
+    // The scene shader in its two variants: [0] plain colour, [1] textured.
+    struct SceneProgram {
+        GLuint id = 0;
+        GLint uProj = -1, uBend = -1, uColor = -1, uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
+              uFog = -1, uLit = -1, uTex = -1, uFogColor = -1;
+        bool Build(bool textured, bool gles) {
+            std::string head = textured ? "#define TEXTURED\n" : "";
+            id = gl::CompileProgram(textured ? "scene-textured" : "scene", (head + kSceneVertex).c_str(),
+                                    (head + kSceneFragment).c_str(), gles);
+            if (!id) return false;
+            auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+            uProj = loc("uProj");
+            uBend = loc("uBend");
+            uColor = loc("uColor");
+            uEmission = loc("uEmission");
+            uToLight = loc("uToLight");
+            uLightColor = loc("uLightColor");
+            uAmbient = loc("uAmbient");
+            uFog = loc("uFog");
+            uLit = loc("uLit");
+            uTex = loc("uTex");
+            uFogColor = loc("uFogColor");
+            return true;
+        }
+    };
+    SceneProgram programs[2];
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     GLuint samplers[4] = {};  // repeat/clamp x linear/nearest
@@ -198,17 +237,20 @@ struct GlRenderer::Impl {
     }
 
     void DrawBatches(const mat4& view, const mat4& proj, Stats& stats) {
-        glUseProgram(program);
-        glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj[0][0]);
         const LightSettings& light = RenderSettings::light;
         vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : vec3(0, -1, 0);
         vec3 toLight = -glm::normalize(glm::mat3(view) * dir);
-        glUniform3fv(uToLight, 1, &toLight[0]);
-        glUniform3fv(uLightColor, 1, &light.color[0]);
-        glUniform3fv(uAmbient, 1, &light.ambient[0]);
         const FogSettings& fog = RenderSettings::fog;
-        glUniform3fv(uFogColor, 1, &fog.color[0]);
-        glUniform1i(uTex, 0);
+        for (const SceneProgram& p : programs) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.uProj, 1, GL_FALSE, &proj[0][0]);
+            glUniform3fv(p.uToLight, 1, &toLight[0]);
+            glUniform3fv(p.uLightColor, 1, &light.color[0]);
+            glUniform3fv(p.uAmbient, 1, &light.ambient[0]);
+            glUniform3fv(p.uFogColor, 1, &fog.color[0]);
+            if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+        }
+        const SceneProgram* current = &programs[1];
         glActiveTexture(GL_TEXTURE0);
         const vec4 bendU = ViewCulling::BendUniform(RenderSettings::bend);
 
@@ -228,15 +270,21 @@ struct GlRenderer::Impl {
             }
             const DrawItem& d = (b.transparent ? transparent : opaque)[b.first];
             const Material& mat = *d.renderer->material;
-            glUniform4fv(uColor, 1, &mat.color[0]);
-            glUniform3fv(uEmission, 1, &mat.emission[0]);
-            glUniform1i(uLit, mat.unlit ? 0 : 1);
+            const SceneProgram* p = &programs[mat.texture ? 1 : 0];
+            if (p != current) {
+                current = p;
+                glUseProgram(p->id);
+            }
+            glUniform4fv(p->uColor, 1, &mat.color[0]);
+            glUniform3fv(p->uEmission, 1, &mat.emission[0]);
+            glUniform1i(p->uLit, mat.unlit ? 0 : 1);
             vec4 bu = mat.bend ? bendU : vec4(0.0f);
-            glUniform4fv(uBend, 1, &bu[0]);
-            glUniform3f(uFog, fog.start, fog.end, (fog.enabled && mat.fog) ? 1.0f : 0.0f);
-            glUniform1i(uTextured, mat.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, textures.Get(mat.texture));
-            glBindSampler(0, Sampler(true, !mat.texture || mat.texture->filterLinear));
+            glUniform4fv(p->uBend, 1, &bu[0]);
+            glUniform3f(p->uFog, fog.start, fog.end, (fog.enabled && mat.fog) ? 1.0f : 0.0f);
+            if (mat.texture) {
+                glBindTexture(GL_TEXTURE_2D, textures.Get(mat.texture));
+                glBindSampler(0, Sampler(true, mat.texture->filterLinear));
+            }
             if (mat.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glFrontFace(d.mirrored ? GL_CCW : GL_CW);
@@ -248,6 +296,7 @@ struct GlRenderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
+            stats.triangles += d.mesh->indexCount / 3 * static_cast<int>(b.count);
             stats.instances += static_cast<int>(b.count);
         }
         glBindVertexArray(0);
@@ -261,7 +310,8 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
-    if (impl_->program) glDeleteProgram(impl_->program);
+    for (auto& p : impl_->programs)
+        if (p.id) glDeleteProgram(p.id);
     if (impl_->instanceBuffer) glDeleteBuffers(1, &impl_->instanceBuffer);
     if (impl_->samplers[0]) glDeleteSamplers(4, impl_->samplers);
 }
@@ -278,25 +328,12 @@ bool GlRenderer::Init(bool gles) {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
-    m.program = gl::CompileProgram("scene", kSceneVertex, kSceneFragment, gles);
+    bool sceneOk = m.programs[0].Build(false, gles) && m.programs[1].Build(true, gles);
     bool uiOk = m.ui.Init(gles);
-    if (!m.program || !uiOk) {
+    if (!sceneOk || !uiOk) {
         LOGE("GL") << "renderer unavailable: shaders did not build";
         return false;
     }
-    auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
-    m.uProj = loc("uProj");
-    m.uBend = loc("uBend");
-    m.uColor = loc("uColor");
-    m.uEmission = loc("uEmission");
-    m.uToLight = loc("uToLight");
-    m.uLightColor = loc("uLightColor");
-    m.uAmbient = loc("uAmbient");
-    m.uFog = loc("uFog");
-    m.uLit = loc("uLit");
-    m.uTex = loc("uTex");
-    m.uTextured = loc("uTextured");
-    m.uFogColor = loc("uFogColor");
     glGenBuffers(1, &m.instanceBuffer);
     glGenSamplers(4, m.samplers);
     for (int i = 0; i < 4; ++i) {
@@ -323,31 +360,32 @@ bool GlRenderer::Init(bool gles) {
     float inst[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof inst, inst, GL_STREAM_DRAW);
-    glUseProgram(m.program);
     glBindVertexArray(g->vao);
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (int r = 0; r < 3; ++r)
         glVertexAttribPointer(gl::kAttribInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * r));
     mat4 proj = glm::perspective(1.0f, 1.0f, 0.1f, 10.0f) * glm::scale(mat4(1.0f), vec3(1, 1, -1));
-    glUniformMatrix4fv(m.uProj, 1, GL_FALSE, &proj[0][0]);
-    glUniform4f(m.uColor, 1, 1, 1, 1);
-    glUniform1i(m.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.textures.White());
     glBindSampler(0, m.Sampler(true, true));
     glEnable(GL_DEPTH_TEST);
-    for (int pass = 0; pass < 2; ++pass) {
-        glUniform1i(m.uTextured, pass);
-        glUniform1i(m.uLit, pass);
-        if (pass == 0) {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        } else {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+    for (const Impl::SceneProgram& p : m.programs) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uProj, 1, GL_FALSE, &proj[0][0]);
+        glUniform4f(p.uColor, 1, 1, 1, 1);
+        if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            glUniform1i(p.uLit, pass);
+            if (pass == 0) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -430,6 +468,7 @@ void GlRenderer::Render(World& world) {
 
     if (m.ready) stats_.drawCalls += m.ui.Draw(UiDrawList::Current(), m.textures, m.Sampler(false, true),
                                                m.Sampler(false, false));
+    if (m.ready && overlay_) m.ui.Draw(*overlay_, m.textures, m.Sampler(false, true), m.Sampler(false, false));
     glDisable(GL_SCISSOR_TEST);
 
     if (++m.frames % 600 == 0) {

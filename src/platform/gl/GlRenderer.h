@@ -13,12 +13,15 @@
 
 namespace engine {
 
+struct UiDrawList;
+
 class GlRenderer : public Renderer {
 public:
     struct Stats {
         int drawCalls = 0;     // scene and UI
         int instances = 0;     // scene objects drawn
         int culled = 0;        // scene objects skipped as off screen
+        int triangles = 0;     // scene triangles sent
     };
 
     GlRenderer();
@@ -40,6 +43,11 @@ public:
     // Any rectangle of the drawable (origin bottom left), RGBA, rows top to bottom.
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
 
+    // A second UI list drawn over the game's own (the frame-statistics overlay); null for none.
+    // It is not counted in stats(), which describe the game's frame. The list must outlive
+    // the frames it is set for.
+    void SetOverlay(const UiDrawList* overlay) { overlay_ = overlay; }
+
     // Waits until the GPU has finished every command so far (timing, benchmarks).
     void Finish() const;
 
@@ -53,6 +61,7 @@ private:
     Letterbox area_;
     int drawableW_ = 1, drawableH_ = 1;
     std::vector<std::string> pendingShots_;
+    const UiDrawList* overlay_ = nullptr;
 };
 
 } // namespace engine

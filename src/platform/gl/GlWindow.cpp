@@ -269,9 +269,13 @@ void GlWindow::PumpEvents(Input& input) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.sym == SDLK_F3) {
+                if (down && !e.key.repeat && onStatsKey) onStatsKey();
+                break;
+            }
             Key key;
             if (!MapKey(e.key.keysym.sym, key)) break;
-            bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.repeat) break;  // a held arrow is one swipe, not a stream of them
             m.keysHeld[static_cast<size_t>(key)] = down;
             input.QueueKey(key, down);

@@ -61,6 +61,8 @@ public:
     std::function<void()> onQuitRequested;
     // F12 was pressed (the key is queued to the game as well).
     std::function<void()> onScreenshotKey;
+    // F3 was pressed (the frame-statistics overlay; not passed to the game).
+    std::function<void()> onStatsKey;
 
     // The size a first window gets on a display whose usable area (without task bars and docks)
     // is `usableW` x `usableH` points: the game's shape (Letterbox::kReferenceAspect), as large as
