@@ -6,8 +6,8 @@
 #                                   DIR/url (postgresql://postgres@127.0.0.1:PORT/postgres)
 #   tools/pg-cluster.sh stop DIR    stops it (DIR stays; remove it yourself)
 #
-# PostgreSQL refuses to run as root: as root, DIR is handed to the `postgres` user and the
-# cluster runs as that user. Exits 3 when PostgreSQL is not installed, 1 on any other failure.
+# PostgreSQL refuses to run as root: as root, DIR is handed to the `postgres` user (its parent
+# folders must let that user through) and the cluster runs as that user. Exits 3 when PostgreSQL is not installed, 1 on any other failure.
 # Made for throwaway data: fsync is off.
 set -euo pipefail
 
