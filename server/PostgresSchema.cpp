@@ -47,6 +47,22 @@ const Migration kMigrations[] = {
      {
          "ALTER TABLE scores ADD COLUMN IF NOT EXISTS last_post TEXT NOT NULL DEFAULT ''",
      }},
+    {3,
+     "players by score band",
+     {
+         // How many players of a country hold a best score in each band of kScoreBand points
+         // (PostgresStorage.h): a place is the sum of the bands above plus a count within the
+         // player's own band, instead of a count down the whole board.
+         "ALTER TABLE scores ADD COLUMN IF NOT EXISTS band BIGINT NOT NULL DEFAULT 0",
+         "UPDATE scores SET band = CAST(FLOOR(score / 1000.0) AS BIGINT)",
+         "CREATE TABLE IF NOT EXISTS score_bands("
+         " country TEXT NOT NULL,"
+         " band BIGINT NOT NULL,"
+         " players BIGINT NOT NULL,"
+         " PRIMARY KEY (country, band))",
+         "DELETE FROM score_bands",
+         "INSERT INTO score_bands(country, band, players) SELECT country, band, COUNT(*) FROM scores GROUP BY country, band",
+     }},
 };
 
 // Two servers creating the bookkeeping table at the same moment can both pass IF NOT EXISTS;

@@ -16,6 +16,10 @@ namespace server {
 
 class PostgresStorage final : public Storage {
 public:
+    // Width of a score band (see score_bands in PostgresSchema.cpp); the schema's migration
+    // divides by the same number.
+    static constexpr std::int64_t kScoreBand = 1000;
+
     // Connects to `url` and migrates its schema; check IsOpen(). `connections`: how many
     // queries may run at once (request threads beyond it wait for a connection).
     explicit PostgresStorage(const std::string& url, int connections = 16);
@@ -31,6 +35,8 @@ public:
 
 private:
     std::optional<PgRows> Run(const PgQuery& query, const std::vector<std::string>& params, const char* what);
+    // One try of SaveScore's transaction; `retry` is set when the database asks for another.
+    bool TrySaveScore(PostgresPool::Session& session, const ScorePost& post, bool* retry);
 
     PostgresPool pool_;
     bool open_ = false;

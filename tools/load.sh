@@ -3,7 +3,8 @@
 # lanedash-servers on its one database, and lanedash-load against both. Everything it starts
 # is stopped and its folder removed at the end, also on Ctrl+C.
 #
-#   tools/load.sh [lanedash-load options]      default: --players 200 --seconds 60 --max-rank-p99-ms 50
+#   tools/load.sh [lanedash-load options]
+#       default: --players 200 --seconds 60 --board-rows 100000 --max-rank-p99-ms 50
 #
 # Uses the build in build/ (LANEDASH_BUILD_DIR for another); exits with lanedash-load's status.
 set -euo pipefail
@@ -13,7 +14,7 @@ BUILD_DIR="${LANEDASH_BUILD_DIR:-$ROOT/build}"
 for exe in lanedash-server lanedash-load; do
   [ -x "$BUILD_DIR/$exe" ] || { echo "load: $BUILD_DIR/$exe is missing; build first" >&2; exit 2; }
 done
-[ $# -gt 0 ] || set -- --players 200 --seconds 60 --max-rank-p99-ms 50
+[ $# -gt 0 ] || set -- --players 200 --seconds 60 --board-rows 100000 --max-rank-p99-ms 50
 
 work="$(mktemp -d /tmp/lanedash-load.XXXXXX)"
 # The cluster runs as the postgres user when this runs as root: it must reach its folder.

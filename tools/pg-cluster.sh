@@ -8,7 +8,8 @@
 #
 # PostgreSQL refuses to run as root: as root, DIR is handed to the `postgres` user (its parent
 # folders must let that user through) and the cluster runs as that user. Exits 3 when PostgreSQL is not installed, 1 on any other failure.
-# Made for throwaway data: fsync is off.
+# Made for throwaway data: fsync is off. Autovacuum looks every 10 s, so a board filled just
+# before a load run is soon read by index-only scans, as a board at rest would be.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -47,7 +48,7 @@ case "$command" in
     for attempt in 1 2 3 4 5; do
       port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
       if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/pg.log" -w -t 30 \
-           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c max_connections=300" \
+           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c max_connections=300 -c autovacuum_naptime=10s" \
            start >/dev/null 2>&1; then
         echo "postgresql://postgres@127.0.0.1:$port/postgres" >"$dir/url"
         cat "$dir/url"

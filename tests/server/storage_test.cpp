@@ -175,30 +175,34 @@ TYPED_TEST(StorageTest, ARetriedPostChangesNothingAndANewOneCounts) {
 }
 
 TYPED_TEST(StorageTest, RankAndNeighboursAgreeWithTheTopListForEveryPlayer) {
-    // 40 players with many ties, posted in a shuffled order, some raised later; a second
-    // country in between that must not count.
-    std::map<std::string, std::int64_t> best;
+    // 40 players per country with many ties, scores either side of round thousands, posted in
+    // a shuffled order; some raised later (one exactly onto a thousand), some moved country.
+    auto idOf = [](const std::string& name) { return name.substr(1); };
     for (int i = 0; i < 40; ++i) {
         const int k = (i * 17) % 40;
-        const std::string id = "us-" + std::to_string(k);
-        ASSERT_TRUE(this->Save(id, "R" + std::to_string(k), 100 * (k % 7)));
-        ASSERT_TRUE(this->Save("fr-" + std::to_string(k), "F", 50 * (k % 5), "FR"));
+        ASSERT_TRUE(this->Save("us" + std::to_string(k), "Nus" + std::to_string(k), 350 * (k % 7) + (k % 3 == 0 ? 650 : 0)));
+        ASSERT_TRUE(this->Save("fr" + std::to_string(k), "Nfr" + std::to_string(k), 999 + (k % 5), "FR"));
     }
-    for (int k = 0; k < 40; k += 9) ASSERT_TRUE(this->Save("us-" + std::to_string(k), "R" + std::to_string(k), 300));
-    const std::vector<RivalScore> top = this->Top("US");
-    ASSERT_EQ(top.size(), 40u);
-    for (size_t at = 0; at < top.size(); ++at) {
-        const std::string id = "us-" + top[at].name.substr(1);
-        SCOPED_TRACE(id + " at " + std::to_string(at + 1));
-        const auto rank = this->store->RankOf(id);
-        ASSERT_TRUE(rank);
-        EXPECT_EQ(rank->rank, static_cast<std::int64_t>(at + 1));
-        EXPECT_EQ(rank->score, top[at].score);
-        for (int radius : {1, 3}) {
-            std::vector<RankedScore> expected;
-            for (size_t j = at >= size_t(radius) ? at - radius : 0; j < std::min(top.size(), at + radius + 1); ++j)
-                expected.push_back({static_cast<std::int64_t>(j + 1), top[j]});
-            EXPECT_EQ(this->store->AroundPlayer(id, radius), expected) << "radius " << radius;
+    for (int k = 0; k < 40; k += 9) ASSERT_TRUE(this->Save("us" + std::to_string(k), "Nus" + std::to_string(k), 1000));
+    for (int k = 0; k < 40; k += 7) ASSERT_TRUE(this->Save("fr" + std::to_string(k), "Nfr" + std::to_string(k), 5, "US"));
+    for (int k = 3; k < 40; k += 13) ASSERT_TRUE(this->Save("us" + std::to_string(k), "Nus" + std::to_string(k), 2400, "FR"));
+    for (const char* country : {"US", "FR"}) {
+        const std::vector<RivalScore> top = this->Top(country);
+        ASSERT_GT(top.size(), 30u);
+        for (size_t at = 0; at < top.size(); ++at) {
+            const std::string id = idOf(top[at].name);
+            SCOPED_TRACE(std::string(country) + " " + id + " at " + std::to_string(at + 1));
+            const auto rank = this->store->RankOf(id);
+            ASSERT_TRUE(rank);
+            EXPECT_EQ(rank->rank, static_cast<std::int64_t>(at + 1));
+            EXPECT_EQ(rank->country, country);
+            EXPECT_EQ(rank->score, top[at].score);
+            for (int radius : {1, 3}) {
+                std::vector<RankedScore> expected;
+                for (size_t j = at >= size_t(radius) ? at - radius : 0; j < std::min(top.size(), at + radius + 1); ++j)
+                    expected.push_back({static_cast<std::int64_t>(j + 1), top[j]});
+                EXPECT_EQ(this->store->AroundPlayer(id, radius), expected) << "radius " << radius;
+            }
         }
     }
 }

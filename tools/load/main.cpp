@@ -4,7 +4,9 @@
 // reply is lost), reads its place from another server than the one it posted to, and reads
 // the top list and its neighbours now and then. At the end every player's place is read once
 // more and checked: its best score and its count of posts must be exactly what it sent (no
-// lost or doubled score), and the places in each country must be 1 to n with none repeated.
+// lost or doubled score), and no two players of a country may share a place. --board-rows
+// first fills the run's countries with that many other players, so that places are counted
+// on a board of realistic size.
 //
 // Reports requests per second, p50 and p99 latency by request and the errors. Bounded: at most
 // 1000 players and 600 seconds, servers on the loopback address only. tools/load.sh starts a
@@ -31,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 const char* kHelp =
     "usage: lanedash-load --server http://127.0.0.1:PORT [--server ...] [--players 200] [--seconds 60]\n"
-    "                     [--think-ms 20] [--seed 1] [--max-rank-p99-ms MS]\n"
+    "                     [--think-ms 20] [--seed 1] [--board-rows 0] [--max-rank-p99-ms MS]\n"
     "\n"
     "Simulated players posting scores and reading places and top lists against running servers\n"
     "on this machine; prints requests/s, p50/p99 latency and errors, then checks that no score\n"
@@ -58,6 +60,7 @@ struct Options {
     int seconds = 60;
     int thinkMs = 20;
     unsigned seed = 1;
+    int boardRows = 0;
     double maxRankP99 = -1;
 };
 
@@ -167,6 +170,35 @@ private:
     std::vector<std::unique_ptr<httplib::Client>> clients_;
 };
 
+// Posts `boardRows` players spread over the run's countries, 32 at a time, before the run.
+bool FillBoards(const Options& o, const std::string& run) {
+    std::printf("lanedash-load: filling the boards with %d players\n", o.boardRows);
+    std::fflush(stdout);
+    const auto start = Clock::now();
+    std::atomic<int> next{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 32; ++t) {
+        threads.emplace_back([&, t] {
+            const Server& s = o.servers[static_cast<size_t>(t) % o.servers.size()];
+            httplib::Client c(s.host, s.port);
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            std::mt19937 rng(o.seed + static_cast<unsigned>(t));
+            for (int j = next++; j < o.boardRows; j = next++) {
+                const std::string score = std::to_string(std::uniform_int_distribution<int>(0, 1'000'000)(rng));
+                auto res = c.Post(kPost, httplib::Params{{"table", "useQuillmoor"}, {"idUser", "board-" + run + "-" + std::to_string(j)},
+                                                         {"name", "Rival"}, {"avatar", "Null"},
+                                                         {"country", Player::CountryOf(run, j)}, {"score", score}});
+                if (!res || res->status != 200) ++failed;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::printf("lanedash-load: boards filled in %.1f s, %d posts failed\n",
+                std::chrono::duration<double>(Clock::now() - start).count(), failed.load());
+    return failed == 0;
+}
+
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "lanedash-load: %s\n\n%s", problem.c_str(), kHelp);
     return 2;
@@ -198,6 +230,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--think-ms") {
             if (n < 0 || n > 10000) return Usage("--think-ms takes 0 to 10000");
             o.thinkMs = static_cast<int>(n);
+        } else if (arg == "--board-rows") {
+            if (n < 0 || n > 1'000'000) return Usage("--board-rows takes 0 to 1000000");
+            o.boardRows = static_cast<int>(n);
         } else if (arg == "--seed") {
             o.seed = static_cast<unsigned>(n);
         } else if (arg == "--max-rank-p99-ms") {
@@ -215,6 +250,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < o.players; ++i) players.push_back(std::make_unique<Player>(o, i, run, &logs[static_cast<size_t>(i)]));
 
+    if (o.boardRows > 0 && !FillBoards(o, run)) return 1;
     std::printf("lanedash-load: %d players, %d s, %zu servers, run %s\n", o.players, o.seconds, o.servers.size(), run.c_str());
     std::fflush(stdout);
     const auto start = Clock::now();
@@ -251,7 +287,7 @@ int main(int argc, char** argv) {
     if (!firstError.empty()) std::printf("first error: %s\n", firstError.c_str());
     if (stale) std::printf("places read after a post that did not show it yet: %ld\n", stale);
 
-    // Every player exactly as sent, and each country's places 1..n without a repeat.
+    // Every player exactly as sent, and each country's places without a repeat.
     long wrong = 0;
     std::map<std::string, std::vector<std::int64_t>> places;
     for (int i = 0; i < o.players; ++i) {
@@ -265,12 +301,10 @@ int main(int argc, char** argv) {
     }
     for (auto& [country, ranks] : places) {
         std::sort(ranks.begin(), ranks.end());
-        for (size_t j = 0; j < ranks.size(); ++j)
-            if (ranks[j] != static_cast<std::int64_t>(j + 1)) {
-                std::printf("check: country %s has places out of order (a lost or doubled row)\n", country.c_str());
-                ++wrong;
-                break;
-            }
+        if (std::adjacent_find(ranks.begin(), ranks.end()) != ranks.end() || ranks.front() < 1) {
+            std::printf("check: two players of %s share a place (a lost or doubled row)\n", country.c_str());
+            ++wrong;
+        }
     }
     std::printf("check: %d players, %ld wrong; %s\n", o.players, wrong, wrong ? "FAILED" : "every score as sent");
     bool ok = totalErrors == 0 && stale == 0 && wrong == 0;
