@@ -47,6 +47,22 @@ struct SqliteBackend {
         sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
+    // Writes a file as the first release of the server left it: two players, no schema version.
+    void WriteFirstReleaseData() {
+        std::filesystem::create_directories(data);
+        sqlite3* db = nullptr;
+        sqlite3_open((data + "/lanedash-server.sqlite").c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE installs(game_id TEXT PRIMARY KEY, count INTEGER NOT NULL);"
+                     "CREATE TABLE scores(id_user TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL,"
+                     " country TEXT NOT NULL, score INTEGER NOT NULL, win INTEGER NOT NULL, lose INTEGER NOT NULL,"
+                     " fail INTEGER NOT NULL, reached INTEGER NOT NULL);"
+                     "CREATE INDEX scores_by_country ON scores(country, score DESC, reached);"
+                     "INSERT INTO scores VALUES('p1', 'Ana', 'Null', 'US', 500, 1, 0, 0, 1);"
+                     "INSERT INTO scores VALUES('p2', 'Ben', 'Null', 'US', 1500, 0, 0, 0, 2);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
 };
 
 #ifdef LANEDASH_HAVE_POSTGRES
@@ -59,6 +75,26 @@ struct PostgresBackend {
         server::PostgresPool pool(url, 1);
         server::PostgresPool::Session s(pool);
         s.Exec("INSERT INTO schema_migrations(version, name) VALUES(99, 'from the future')", {}, "test");
+    }
+    // A database as a server of schema version 1 left it: two players.
+    void WriteFirstReleaseData() {
+        server::PostgresPool pool(url, 1);
+        server::PostgresPool::Session s(pool);
+        for (const char* sql : {
+                 "CREATE TABLE schema_migrations(version INT PRIMARY KEY, name TEXT NOT NULL,"
+                 " applied_at TIMESTAMPTZ NOT NULL DEFAULT now())",
+                 "INSERT INTO schema_migrations(version, name) VALUES(1, 'installs and scores')",
+                 "CREATE TABLE installs(game_id TEXT PRIMARY KEY, count BIGINT NOT NULL)",
+                 "CREATE TABLE scores(id_user TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL,"
+                 " country TEXT NOT NULL, score BIGINT NOT NULL, win BIGINT NOT NULL, lose BIGINT NOT NULL,"
+                 " fail BIGINT NOT NULL, reached BIGINT NOT NULL)",
+                 "CREATE INDEX scores_by_country ON scores(country, score DESC, reached)",
+                 "CREATE SEQUENCE score_reached",
+                 "SELECT setval('score_reached', 2)",
+                 "INSERT INTO scores VALUES('p1', 'Ana', 'Null', 'US', 500, 1, 0, 0, 1)",
+                 "INSERT INTO scores VALUES('p2', 'Ben', 'Null', 'US', 1500, 0, 0, 0, 2)",
+             })
+            ASSERT_TRUE(s.Exec(sql, {}, "first release data"));
     }
 };
 #endif
@@ -281,6 +317,26 @@ TYPED_TEST(StorageTest, ServersStartingTogetherBuildTheSchemaOnce) {
     for (auto& s : servers) ASSERT_TRUE(s->IsOpen());
     ASSERT_TRUE(servers[0]->SaveScore({"p1", "Ana", "Null", "US", 5, 0, 0, 0, ""}));
     EXPECT_EQ(servers[3]->RankOf("p1")->rank, 1);
+}
+
+TYPED_TEST(StorageTest, DataOfTheFirstReleaseIsMigratedAndKept) {
+    this->store.reset();
+    this->backend.Prepare();
+    if (this->IsSkipped()) return;
+    this->backend.WriteFirstReleaseData();
+    ASSERT_FALSE(this->HasFatalFailure());
+    this->store = this->backend.Open();
+    ASSERT_TRUE(this->store->IsOpen());
+    EXPECT_EQ(this->store->RankOf("p1"), (PlayerRank{2, "US", 500, 1, 0, 0}));
+    EXPECT_EQ(this->store->RankOf("p2"), (PlayerRank{1, "US", 1500, 0, 0, 0}));
+    // New posts take their places among the old rows, and retries are known.
+    ASSERT_TRUE(this->Save("p3", "Cy", 1500, "US", "c-1", 1));
+    ASSERT_TRUE(this->Save("p3", "Cy", 1500, "US", "c-1", 1));
+    ASSERT_TRUE(this->Save("p1", "Ana", 800, "US", "a-1", 1));
+    EXPECT_EQ(this->Top("US"), (std::vector<RivalScore>{R("Ben", 1500), R("Cy", 1500), R("Ana", 800)}));
+    EXPECT_EQ(this->store->RankOf("p3"), (PlayerRank{2, "US", 1500, 1, 0, 0}));
+    EXPECT_EQ(this->store->RankOf("p1"), (PlayerRank{3, "US", 800, 2, 0, 0}));
+    EXPECT_EQ(this->store->CountInstall("g"), 1);
 }
 
 TYPED_TEST(StorageTest, DataFromANewerServerIsLeftAlone) {
