@@ -4,8 +4,9 @@
 // scores were reached is a sequence there, and a retried post is recognised by the id kept in
 // the player's row. The schema is brought up to date when the storage opens (PostgresSchema).
 //
-// Each method states its SQL beside its code as a PgQuery; a new route adds one method and its
-// queries here and a schema version in PostgresSchema.cpp, and nothing else changes.
+// Each method states its SQL beside its code (a PgQuery for a single statement, prepared once
+// per connection; a transaction on a PostgresPool::Session for SaveScore); a new route adds one
+// method and its queries here and, for a new table, a schema version in PostgresSchema.cpp.
 #include <memory>
 #include <string>
 
