@@ -30,7 +30,7 @@ server::LaneDashServer& SharedServer() {
         auto p = std::make_unique<server::LaneDashServer>(o);
         p->Start();
         for (int i = 0; i < 300; ++i)
-            p->storage().SaveScore({"seed-" + std::to_string(i), "Runner", "Null", "US", 1000 + i * 7, 0, 0, 0});
+            p->storage().SaveScore({"seed-" + std::to_string(i), "Runner", "Null", "US", 1000 + i * 7, 0, 0, 0, ""});
         return p;
     }();
     return *s;

@@ -16,7 +16,7 @@
 #include "server/DailyRecords.h"
 #include "server/ExitPage.h"
 #include "server/FormRules.h"
-#include "server/SqliteStorage.h"
+#include "server/OpenStorage.h"
 
 namespace server {
 
@@ -110,7 +110,7 @@ bool ReadFile(const std::string& path, size_t maxBytes, std::string* out) {
 } // namespace
 
 LaneDashServer::LaneDashServer(ServerOptions options)
-    : LaneDashServer(options, std::make_unique<SqliteStorage>(options.dataDir)) {}
+    : LaneDashServer(options, OpenStorage(options.database, options.dataDir, std::max(4, options.threads / 4))) {}
 
 LaneDashServer::LaneDashServer(ServerOptions options, std::unique_ptr<Storage> storage)
     : options_(std::move(options)), storage_(std::move(storage)) {
@@ -124,7 +124,7 @@ bool LaneDashServer::IsRunning() const { return started_ && !listenEnded_; }
 
 bool LaneDashServer::Start() {
     if (started_) return true;
-    if (auto* sqlite = dynamic_cast<SqliteStorage*>(storage_.get()); sqlite && !sqlite->IsOpen()) {
+    if (!storage_ || !storage_->IsOpen()) {
         LOGE(kTag) << "no storage; not starting";
         return false;
     }
@@ -285,6 +285,11 @@ void LaneDashServer::Routes() {
             if (!value || !f.check(*value)) return Reject(res, f.name);
             *f.into = *value;
         }
+        // The client's id of this post, the same on a retry; older clients send none.
+        if (const std::string* postId = form.Get("postId")) {
+            if (!FormRules::IsUserId(*postId)) return Reject(res, "postId");
+            post.postId = *postId;
+        }
         const auto score = form.Get("score") ? FormRules::ParseCount(*form.Get("score"), 9'999'999'999'999) : std::nullopt;
         if (!score) return Reject(res, "score");
         post.score = *score;
@@ -320,6 +325,41 @@ void LaneDashServer::Routes() {
         if (rows->empty()) return Reply(res, 200, "null");
         std::string body;
         for (const RivalScore& r : *rows) body += r.name + ";" + r.avatar + ";" + std::to_string(r.score) + "\n";
+        Reply(res, 200, body);
+    });
+
+    // "rank;country;score;win;lose;fail", or "null" for a player with no score.
+    svr.Post("/gamedownload/marlow/GetRank.php", [this](const httplib::Request& req, httplib::Response& res) {
+        const Form form(req);
+        if (!CheckTable(form, kScoreTable, res)) return;
+        const std::string* id = form.Get("idUser");
+        if (!id || !FormRules::IsUserId(*id)) return Reject(res, "idUser");
+        const auto r = storage_->RankOf(*id);
+        if (!r) return Reply(res, 500, "Not read");
+        if (r->rank == 0) return Reply(res, 200, "null");
+        Reply(res, 200, std::to_string(r->rank) + ";" + r->country + ";" + std::to_string(r->score) + ";" +
+                            std::to_string(r->win) + ";" + std::to_string(r->lose) + ";" + std::to_string(r->fail));
+    });
+
+    // "rank;name;avatar;score" lines, `radius` (1 to 10, default 3) each side of the player
+    // and the player's own, best first; "null" for a player with no score.
+    svr.Post("/gamedownload/marlow/GetAround.php", [this](const httplib::Request& req, httplib::Response& res) {
+        const Form form(req);
+        if (!CheckTable(form, kScoreTable, res)) return;
+        const std::string* id = form.Get("idUser");
+        if (!id || !FormRules::IsUserId(*id)) return Reject(res, "idUser");
+        int radius = 3;
+        if (const std::string* text = form.Get("radius")) {
+            const auto n = FormRules::ParseCount(*text, kAroundLimit);
+            if (!n || *n < 1) return Reject(res, "radius");
+            radius = static_cast<int>(*n);
+        }
+        const auto rows = storage_->AroundPlayer(*id, radius);
+        if (!rows) return Reply(res, 500, "Not read");
+        if (rows->empty()) return Reply(res, 200, "null");
+        std::string body;
+        for (const RankedScore& r : *rows)
+            body += std::to_string(r.rank) + ";" + r.score.name + ";" + r.score.avatar + ";" + std::to_string(r.score.score) + "\n";
         Reply(res, 200, body);
     });
 

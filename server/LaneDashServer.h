@@ -9,6 +9,8 @@
 //   POST /gamedownload/marlow/GetMissions.php       table=MissionsiRun: the item mission
 //   POST /gamedownload/marlow/PostScore.php         table=useQuillmoor: stores a rival score
 //   POST /gamedownload/marlow/GetCountry.php        table=useQuillmoor: the top 30 of a country
+//   POST /gamedownload/marlow/GetRank.php           table=useQuillmoor: a player's place
+//   POST /gamedownload/marlow/GetAround.php         table=useQuillmoor: the lines around a player
 //   GET  /gamedownload/pictures/NAME                the shipped pictures (kPictures only)
 //   GET  /gamedownload/exitpage/portrait.html       the exit web page (ExitPage)
 //   GET  /gamedownload/exitpage/landscape.html
@@ -42,6 +44,9 @@ struct ServerOptions {
     std::string bind = "127.0.0.1";
     int port = 8080;           // 0: any free port (read it back with port())
     std::string dataDir;       // where SqliteStorage keeps its file
+    // A postgresql:// address: keep the data there instead (PostgresStorage), shared with any
+    // other server given the same address. Empty: SQLite in dataDir.
+    std::string database;
     std::string configDir;     // the configuration documents
     std::string wordsFile;     // the daily words
     std::string picturesDir;   // the shipped pictures
@@ -60,8 +65,9 @@ public:
     static constexpr const char* kPictures[] = {"promo_portrait.png", "promo_landscape.png", "exit_game1.png",
                                                 "exit_game2.png", "exit_game3.png"};
     static constexpr int kTopLimit = 30;
+    static constexpr int kAroundLimit = 10;
 
-    // Keeps its data in SqliteStorage under options.dataDir.
+    // Keeps its data in options.database, else in SqliteStorage under options.dataDir.
     explicit LaneDashServer(ServerOptions options);
     // Keeps its data in `storage` (another database).
     LaneDashServer(ServerOptions options, std::unique_ptr<Storage> storage);

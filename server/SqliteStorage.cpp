@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "server/AroundRows.h"
 
 namespace server {
 
@@ -13,7 +15,10 @@ namespace {
 
 constexpr const char* kTag = "Storage";
 
-const char* kSchema = R"sql(
+// The schema by version, in order; a file at user_version N runs the steps after N, each in
+// one transaction with its new version. Version 1 is the first release's schema.
+const char* kMigrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS installs(
     game_id TEXT PRIMARY KEY,
     count INTEGER NOT NULL);
@@ -28,7 +33,14 @@ CREATE TABLE IF NOT EXISTS scores(
     fail INTEGER NOT NULL,
     reached INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS scores_by_country ON scores(country, score DESC, reached);
-)sql";
+)sql",
+    // The last post's id makes a retried post a no-op; the order of reaching comes from the
+    // file (its largest, by index) rather than from the process that opened it.
+    R"sql(
+ALTER TABLE scores ADD COLUMN last_post TEXT NOT NULL DEFAULT '';
+CREATE INDEX IF NOT EXISTS scores_by_reached ON scores(reached);
+)sql",
+};
 
 // Resets a cached statement on every way out of a call.
 struct StatementUse {
@@ -65,7 +77,16 @@ SqliteStorage::SqliteStorage(const std::string& dataDir) {
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
+    // Turning a new file to WAL needs it to itself and does not wait for the busy timeout: a
+    // second server opening the same new file at that moment tries again for up to 2 s.
+    bool wal = false;
+    for (int attempt = 0; attempt < 400 && !wal; ++attempt) {
+        wal = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!wal && sqlite3_errcode(db_) != SQLITE_BUSY) break;
+        if (!wal) sqlite3_sleep(5);
+    }
+    if (!wal) LOGE(kTag) << path_ << ": cannot use write-ahead logging: " << sqlite3_errmsg(db_);
+    if (!wal || !Exec("PRAGMA synchronous=NORMAL") || !Migrate()) {
         Close();
         return;
     }
@@ -73,38 +94,84 @@ SqliteStorage::SqliteStorage(const std::string& dataDir) {
         "INSERT INTO installs(game_id, count) VALUES(?1, 1) "
         "ON CONFLICT(game_id) DO UPDATE SET count = count + 1 RETURNING count");
     installCount_ = Prepare("SELECT count FROM installs WHERE game_id = ?1");
-    // The best score stays; its moment of reaching moves only when the score rises.
+    // The best score stays; its moment of reaching moves only when the score rises. A repeat of
+    // the player's last post id is a retry and changes nothing.
     saveScore_ = Prepare(
-        "INSERT INTO scores(id_user, name, avatar, country, score, win, lose, fail, reached) "
-        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+        "INSERT INTO scores(id_user, name, avatar, country, score, win, lose, fail, reached, last_post) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, (SELECT COALESCE(MAX(reached), 0) + 1 FROM scores), ?9) "
         "ON CONFLICT(id_user) DO UPDATE SET name = excluded.name, avatar = excluded.avatar, "
         "country = excluded.country, win = win + excluded.win, lose = lose + excluded.lose, "
         "fail = fail + excluded.fail, "
         "reached = CASE WHEN excluded.score > score THEN excluded.reached ELSE reached END, "
-        "score = MAX(score, excluded.score)");
+        "score = MAX(score, excluded.score), last_post = excluded.last_post "
+        "WHERE excluded.last_post = '' OR last_post <> excluded.last_post");
     topScores_ = Prepare(
         "SELECT name, avatar, score FROM scores WHERE country = ?1 "
         "ORDER BY score DESC, reached ASC LIMIT ?2");
-    sqlite3_stmt* last = Prepare("SELECT COALESCE(MAX(reached), 0) FROM scores");
-    if (!countInstall_ || !installCount_ || !saveScore_ || !topScores_ || !last) {
-        if (last) sqlite3_finalize(last);
+    // "Ahead of me": a higher score, or the same one reached earlier. Written as a range on the
+    // score so that both walk the country's index from the player's place.
+    rankOf_ = Prepare(
+        "SELECT s.country, s.score, s.win, s.lose, s.fail, "
+        "(SELECT COUNT(*) FROM scores o WHERE o.country = s.country AND o.score >= s.score "
+        " AND (o.score > s.score OR o.reached < s.reached)) + 1 "
+        "FROM scores s WHERE s.id_user = ?1");
+    around_ = Prepare(
+        "WITH me AS (SELECT country, score, reached FROM scores WHERE id_user = ?1), "
+        "above AS (SELECT o.name, o.avatar, o.score, o.reached FROM scores o, me "
+        " WHERE o.country = me.country AND o.score >= me.score AND (o.score > me.score OR o.reached < me.reached) "
+        " ORDER BY o.score ASC, o.reached DESC LIMIT ?2), "
+        "below AS (SELECT o.name, o.avatar, o.score, o.reached FROM scores o, me "
+        " WHERE o.country = me.country AND o.score <= me.score AND (o.score < me.score OR o.reached > me.reached) "
+        " ORDER BY o.score DESC, o.reached ASC LIMIT ?2) "
+        "SELECT -1, name, avatar, score, reached FROM above "
+        "UNION ALL SELECT 0, s.name, s.avatar, s.score, s.reached FROM scores s WHERE s.id_user = ?1 "
+        "UNION ALL SELECT 1, name, avatar, score, reached FROM below");
+    if (!countInstall_ || !installCount_ || !saveScore_ || !topScores_ || !rankOf_ || !around_) {
         Close();
         return;
     }
-    if (sqlite3_step(last) == SQLITE_ROW) nextReached_ = sqlite3_column_int64(last, 0) + 1;
-    sqlite3_finalize(last);
     LOGI(kTag) << "scores and install counts in " << path_;
 }
 
 SqliteStorage::~SqliteStorage() { Close(); }
 
 void SqliteStorage::Close() {
-    for (sqlite3_stmt** s : {&countInstall_, &installCount_, &saveScore_, &topScores_}) {
+    for (sqlite3_stmt** s : {&countInstall_, &installCount_, &saveScore_, &topScores_, &rankOf_, &around_}) {
         if (*s) sqlite3_finalize(*s);
         *s = nullptr;
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+bool SqliteStorage::Migrate() {
+    sqlite3_stmt* read = Prepare("PRAGMA user_version");
+    if (!read) return false;
+    const int version = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int(read, 0) : -1;
+    sqlite3_finalize(read);
+    constexpr int kLatest = static_cast<int>(std::size(kMigrations));
+    if (version < 0 || version > kLatest) {
+        LOGE(kTag) << path_ << " has schema version " << version << ", newer than this server's " << kLatest;
+        return false;
+    }
+    for (int v = version; v < kLatest; ++v) {
+        // BEGIN IMMEDIATE: a second server opening the same file waits instead of migrating too.
+        if (!Exec("BEGIN IMMEDIATE")) return false;
+        const std::string bump = "PRAGMA user_version = " + std::to_string(v + 1);
+        sqlite3_stmt* check = Prepare("PRAGMA user_version");
+        const int now = check && sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_int(check, 0) : -1;
+        if (check) sqlite3_finalize(check);
+        if (now > v) {
+            Exec("COMMIT");
+            continue;
+        }
+        if (now != v || !Exec(kMigrations[v]) || !Exec(bump.c_str()) || !Exec("COMMIT")) {
+            Exec("ROLLBACK");
+            LOGE(kTag) << path_ << ": schema version " << v + 1 << " not applied";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SqliteStorage::Exec(const char* sql) {
@@ -168,12 +235,11 @@ bool SqliteStorage::SaveScore(const ScorePost& post) {
     sqlite3_bind_int64(saveScore_, 6, post.win);
     sqlite3_bind_int64(saveScore_, 7, post.lose);
     sqlite3_bind_int64(saveScore_, 8, post.fail);
-    sqlite3_bind_int64(saveScore_, 9, nextReached_);
+    BindText(saveScore_, 9, post.postId);
     if (sqlite3_step(saveScore_) != SQLITE_DONE) {
         LOGE(kTag) << "score not saved: " << sqlite3_errmsg(db_);
         return false;
     }
-    ++nextReached_;
     return true;
 }
 
@@ -192,6 +258,54 @@ std::optional<std::vector<RivalScore>> SqliteStorage::TopScores(const std::strin
         return std::nullopt;
     }
     return rows;
+}
+
+std::optional<PlayerRank> SqliteStorage::RankOf(const std::string& idUser) {
+    std::lock_guard lock(mutex_);
+    return RankLocked(idUser);
+}
+
+std::optional<PlayerRank> SqliteStorage::RankLocked(const std::string& idUser) {
+    if (!db_) return std::nullopt;
+    StatementUse use{rankOf_};
+    BindText(rankOf_, 1, idUser);
+    const int rc = sqlite3_step(rankOf_);
+    if (rc == SQLITE_DONE) return PlayerRank{};
+    if (rc != SQLITE_ROW) {
+        LOGE(kTag) << "rank not read: " << sqlite3_errmsg(db_);
+        return std::nullopt;
+    }
+    PlayerRank r;
+    r.country = ColumnText(rankOf_, 0);
+    r.score = sqlite3_column_int64(rankOf_, 1);
+    r.win = sqlite3_column_int64(rankOf_, 2);
+    r.lose = sqlite3_column_int64(rankOf_, 3);
+    r.fail = sqlite3_column_int64(rankOf_, 4);
+    r.rank = sqlite3_column_int64(rankOf_, 5);
+    return r;
+}
+
+std::optional<std::vector<RankedScore>> SqliteStorage::AroundPlayer(const std::string& idUser, int radius) {
+    std::lock_guard lock(mutex_);
+    const auto me = RankLocked(idUser);
+    if (!me) return std::nullopt;
+    if (me->rank == 0) return std::vector<RankedScore>{};
+    std::vector<AroundRow> rows;
+    {
+        StatementUse use{around_};
+        BindText(around_, 1, idUser);
+        sqlite3_bind_int(around_, 2, radius);
+        int rc;
+        while ((rc = sqlite3_step(around_)) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int(around_, 0),
+                            {ColumnText(around_, 1), ColumnText(around_, 2), sqlite3_column_int64(around_, 3)},
+                            sqlite3_column_int64(around_, 4)});
+        if (rc != SQLITE_DONE) {
+            LOGE(kTag) << "neighbours not read: " << sqlite3_errmsg(db_);
+            return std::nullopt;
+        }
+    }
+    return NumberAround(std::move(rows), me->rank);
 }
 
 } // namespace server

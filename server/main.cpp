@@ -16,13 +16,15 @@ namespace {
 constexpr const char* kTag = "Server";
 
 const char* kHelp =
-    "usage: lanedash-server --data DIR [--port 8080] [--bind 127.0.0.1] [--config DIR]\n"
+    "usage: lanedash-server (--data DIR | --database URL) [--port 8080] [--bind 127.0.0.1] [--config DIR]\n"
     "                       [--share DIR] [--public-url URL] [--threads N] [--now YYYY-MM-DDTHH:MM:SS]\n"
     "\n"
     "The game's backend: server time, the two configuration documents, the install counter,\n"
     "the daily word, the item mission, the rival scores, the pictures and the exit page.\n"
     "\n"
     "  --data DIR        folder of the scores and install counts (lanedash-server.sqlite)\n"
+    "  --database URL    keep them in PostgreSQL or CockroachDB instead, shared by every server\n"
+    "                    given the same URL: postgresql://USER[:PASSWORD]@HOST:PORT/DATABASE\n"
     "  --port N          port to listen on (default 8080; 0 picks a free one)\n"
     "  --bind ADDR       address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
     "  --config DIR      folder of CommonData.json and BaseData.json (default SHARE/config);\n"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage(arg + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--data") options.dataDir = value;
+        else if (arg == "--database") options.database = value;
         else if (arg == "--config") options.configDir = value;
         else if (arg == "--share") shareDir = value;
         else if (arg == "--bind") options.bind = value;
@@ -84,7 +87,10 @@ int main(int argc, char** argv) {
             return Usage("unknown option " + arg);
         }
     }
-    if (options.dataDir.empty()) return Usage("--data DIR is required");
+    if (options.dataDir.empty() && options.database.empty()) return Usage("--data DIR or --database URL is required");
+    if (!options.database.empty() && !options.database.starts_with("postgresql://") &&
+        !options.database.starts_with("postgres://"))
+        return Usage("--database takes a postgresql:// address");
     if (!options.publicUrl.empty()) {
         while (!options.publicUrl.empty() && options.publicUrl.back() == '/') options.publicUrl.pop_back();
         if (!options.publicUrl.starts_with("http://") && !options.publicUrl.starts_with("https://"))

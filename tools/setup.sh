@@ -12,6 +12,7 @@ PACKAGES=(
   libglm-dev libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
   libcpp-httplib-dev libstb-dev libfribidi-dev
   fonts-noto-core fonts-noto-cjk
+  postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -182,7 +182,9 @@ TEST(ServerCommandLine, HelpAndBadOptions) {
     };
     const Case cases[] = {
         {"--help", 0, "usage: lanedash-server"},
-        {"", 2, "--data DIR is required"},
+        {"", 2, "--data DIR or --database URL is required"},
+        {"--database mysql://h/db", 2, "--database takes a postgresql:// address"},
+        {"--database /tmp/x", 2, "--database takes a postgresql:// address"},
         {"--data /tmp/x --port 70000", 2, "--port takes a number"},
         {"--data /tmp/x --port 80a", 2, "--port takes a number"},
         {"--data /tmp/x --now 2026-13-01T00:00:00", 2, "--now takes"},

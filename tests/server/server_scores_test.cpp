@@ -201,3 +201,46 @@ TEST(ServerLimits, ABodyOverTheCapIsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(res->status, 413);
     EXPECT_EQ(f.PostBody(kPost, Score("p1", "Ana", 1)), "Done");
 }
+
+TEST(ServerScores, APlayersPlaceAndNeighboursAndARetriedPost) {
+    ServerFixture f;
+    ASSERT_TRUE(f.Start());
+    constexpr const char* kRank = "/gamedownload/marlow/GetRank.php";
+    constexpr const char* kAround = "/gamedownload/marlow/GetAround.php";
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(f.PostBody(kPost, Score("p" + std::to_string(k), "P" + std::to_string(k), 100 * k)), "Done");
+    auto rank = [&](const std::string& id) { return f.PostBody(kRank, {{"table", "useQuillmoor"}, {"idUser", id}}); };
+    auto around = [&](const std::string& id, const std::string& radius) {
+        return f.PostBody(kAround, {{"table", "useQuillmoor"}, {"idUser", id}, {"radius", radius}});
+    };
+    EXPECT_EQ(rank("p4"), "2;US;400;0;0;0");
+    EXPECT_EQ(rank("nobody"), "null");
+    EXPECT_EQ(around("p4", "1"), "1;P5;Null;500\n2;P4;Null;400\n3;P3;Null;300\n");
+    EXPECT_EQ(around("p0", "2"), "4;P2;Null;200\n5;P1;Null;100\n6;P0;Null;0\n");
+    EXPECT_EQ(around("nobody", "2"), "null");
+
+    // The game sends a post again when the reply was lost: with its post id, nothing changes.
+    httplib::Params post = Score("p0", "P0", 50);
+    post.find("win")->second = "2";
+    post.emplace("postId", "run-7");
+    ASSERT_EQ(f.PostBody(kPost, post), "Done");
+    ASSERT_EQ(f.PostBody(kPost, post), "Done");
+    EXPECT_EQ(rank("p0"), "6;US;50;2;0;0");
+
+    struct Bad {
+        const char* path;
+        const char* field;
+        const char* value;
+    };
+    for (const Bad& b : {Bad{kRank, "idUser", "a b"}, Bad{kRank, "table", "x"}, Bad{kAround, "radius", "0"},
+                         Bad{kAround, "radius", "11"}, Bad{kAround, "idUser", ""}, Bad{kPost, "postId", "x;y"},
+                         Bad{kPost, "postId", ""}}) {
+        httplib::Params form = std::string(b.path) == kPost ? Score("p9", "P9", 1) : httplib::Params{{"table", "useQuillmoor"}, {"idUser", "p1"}};
+        form.erase(b.field);
+        form.emplace(b.field, b.value);
+        auto res = f.Post(b.path, form);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << b.path << " " << b.field << "=" << b.value;
+        EXPECT_EQ(res->body, std::string("Rejected: ") + b.field);
+    }
+    EXPECT_EQ(rank("p9"), "null");
+}
