@@ -263,8 +263,11 @@ void AutoPlayer::Play() {
     // A jump cut short by a roll still falls for a moment: that is the roll's.
     bool jumping = !hero->doneJumpHero || (hero->checkFalling && !rolling);
     float y = hero->transform()->position().y;
-    // A jump from the ground never reaches a train's roof; standing that high is on one.
-    bool onRoof = y > 4.7f || (y > 2.0f && !jumping && !rolling);
+    // A jump from the ground never reaches a train's roof; standing that high is on one. A
+    // sneaker jump from the ground climbs well above a roof, so it counts only above its own top:
+    // taken for a roof, the gantry met on the way down would be left to crash into.
+    float jumpTop = Modules::usePower ? hero->tuning.jumpPowerHeight : hero->tuning.jumpNormalHeight;
+    bool onRoof = y > jumpTop + 0.7f || (y > 2.0f && !jumping && !rolling);
     LaneView& here = view[lane + 1];
     // Halfway over a fence or under a gantry, whatever the runner does now is what carries it.
     if (here.passing && !onRoof) return;
