@@ -40,6 +40,7 @@ struct LaneView {
     float firstAny = 1e9f;    // units to the first obstacle of any kind
     const Ahead* barrier = nullptr;  // the first fence or gantry ahead
     bool passing = false;     // a fence or gantry is over or under the runner right now
+    bool beside = false;      // a train or column runs alongside the runner right now
     int coins = 0;            // coins soon in the lane
 };
 
@@ -100,6 +101,7 @@ void Scan(const TerrainController& track, float speed, LaneView view[3]) {
             continue;
         }
         if (a.kind == Kind::Ramp) continue;
+        if (a.nearEnd < 1.0f && a.farEnd > 1.0f) v.beside = true;
         // A train with a ramp leading onto it is a way up, not a wall.
         bool ramped = a.kind == Kind::Train && std::any_of(gAhead.begin(), gAhead.end(), [&](const Ahead& r) {
                           return r.kind == Kind::Ramp && r.lane == a.lane && std::fabs(r.farEnd - a.nearEnd) < 1.0f && r.nearEnd > 0.5f;
@@ -122,6 +124,7 @@ AutoPlayer::Flaws AutoPlayer::FlawsFor(float skill) {
     f.lookAheadSeconds = 1.0f - 0.5f * u;
     f.misjudgeChance = 0.05f * u * u;
     f.whimPerSecond = 0.25f * u;
+    f.sideBumpPerSecond = 0.6f * u * u;
     return f;
 }
 
@@ -263,8 +266,11 @@ void AutoPlayer::Play() {
     // A jump cut short by a roll still falls for a moment: that is the roll's.
     bool jumping = !hero->doneJumpHero || (hero->checkFalling && !rolling);
     float y = hero->transform()->position().y;
-    // A jump from the ground never reaches a train's roof; standing that high is on one.
-    bool onRoof = y > 4.7f || (y > 2.0f && !jumping && !rolling);
+    // A jump from the ground never reaches a train's roof; standing that high is on one. A
+    // sneaker jump from the ground climbs well above a roof, so it counts only above its own top:
+    // taken for a roof, the gantry met on the way down would be left to crash into.
+    float jumpTop = Modules::usePower ? hero->tuning.jumpPowerHeight : hero->tuning.jumpNormalHeight;
+    bool onRoof = y > jumpTop + 0.7f || (y > 2.0f && !jumping && !rolling);
     LaneView& here = view[lane + 1];
     // Halfway over a fence or under a gantry, whatever the runner does now is what carries it.
     if (here.passing && !onRoof) return;
@@ -303,6 +309,14 @@ void AutoPlayer::Play() {
         }
     }
     if (onRoof) return;
+    // A careless player swipes into the side of a train running alongside, is bumped back, and
+    // may do it again before the chaser has dropped back.
+    if (flaws_.sideBumpPerSecond > 0)
+        for (int to : {lane - 1, lane + 1})
+            if (to >= -1 && to <= 1 && view[to + 1].beside && engine::Random::Value() < flaws_.sideBumpPerSecond * world().time().deltaTime) {
+                Decide(to < lane ? left : right);
+                return;
+            }
     if (flaws_.whimPerSecond > 0 && engine::Random::Value() < flaws_.whimPerSecond * world().time().deltaTime) {
         int to = lane + (engine::Random::Range(0, 2) == 0 ? -1 : 1);
         if (to >= -1 && to <= 1) {

@@ -7,7 +7,8 @@
 //
 // Its skill (0 to 1) makes it a worse player as it falls: it presses late (a reaction delay),
 // sees trains later (a shorter look-ahead), now and then misjudges an obstacle (jumps a gantry,
-// rolls at a fence, stays in front of a train) and sometimes changes lane on a whim. Every such
+// rolls at a fence, stays in front of a train), sometimes changes lane on a whim and now and then
+// swipes into the side of a train alongside. Every such
 // draw comes from the game's seeded random source, so a seed replays the same run; at skill 1
 // the player never draws at all and plays exactly as it always has.
 #include "platform/core/Component.h"
@@ -33,6 +34,7 @@ public:
         float lookAheadSeconds = 1; // how soon a train ahead is seen as a danger
         float misjudgeChance = 0;   // per obstacle met
         float whimPerSecond = 0;    // stray lane changes
+        float sideBumpPerSecond = 0; // swipes into a train alongside, while one is there
     };
     static Flaws FlawsFor(float skill);
 

@@ -176,6 +176,12 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         doneMoveLeftRight = stopMoveLeftRight = true;
     }
     CancelInvoke();
+    {
+        engine::vec3 p = transform()->position();
+        LOGI("Runner") << "crash (kind " << static_cast<int>(typeDie) << ") into "
+                       << (myBarrier && !myBarrier->gameObject()->tag.empty() ? myBarrier->gameObject()->tag : std::string("an obstacle")) << " at ("
+                       << p.x << ", " << p.y << ")" << (checkFalling ? " falling" : "") << (isDown ? " rolling" : "") << (mesStartJump ? " jumping" : "");
+    }
     if (crashed) crashed(typeDie);
     if (CrashPresentation* show = world().FindObjectOfType<CrashPresentation>()) show->Play(typeDie);
     switch (typeDie) {
