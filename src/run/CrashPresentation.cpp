@@ -162,6 +162,8 @@ void CrashPresentation::LateUpdate() {
     float fade = duration_ > 0 ? shakeLeft_ / duration_ : 0;
     float a = amplitude_ * fade * fade;
     float t = shakeTime_;
-    applied_ = vec3(std::sin(t * 71.0f) + 0.5f * std::sin(t * 133.0f), std::sin(t * 89.0f + 1.3f) + 0.4f * std::sin(t * 151.0f), 0.0f) * a;
+    // A few shakes a second: well under half the frame rate, so at 60 frames a second the camera
+    // rocks rather than jitters (faster waves alias into jumps of a unit a frame).
+    applied_ = vec3(std::sin(t * 29.0f) + 0.5f * std::sin(t * 43.0f), std::sin(t * 34.0f + 1.3f) + 0.4f * std::sin(t * 47.0f), 0.0f) * a;
     transform()->SetPosition(transform()->position() + applied_);
 }

@@ -158,12 +158,14 @@ TEST_F(CameraFraming, CameraSwingsSmoothlyIntoEachRunStart) {
             }
         }
         ASSERT_GE(playTime, 0) << "play never began";
-        // The swing turns about 166 degrees in 1.4 s, eased: at most about 3 degrees a frame.
-        EXPECT_LE(worstSwing, 4.0f) << "degrees in one frame during the swing";
-        EXPECT_LE(worstYaw, 4.0f) << "degrees of yaw in one frame";
+        // The swing turns about 166 degrees in the way in's 1.1 s, eased: at most about 5.5
+        // degrees a frame (the whip it replaced turned 132 degrees in one).
+        EXPECT_LE(worstSwing, 6.5f) << "degrees in one frame during the swing";
+        EXPECT_LE(worstYaw, 6.5f) << "degrees of yaw in one frame";
         EXPECT_LE(worstPlay, 0.5f) << "degrees in one frame once play has begun";
-        // The swing travels at most about half a unit a frame; a jump at the hand-over is more.
-        EXPECT_LE(worstStep, 0.6f) << "units in one frame";
+        // The swing travels at most about 0.9 of a unit a frame; a jump at the hand-over is more
+        // (the hand-over that snapped moved the camera 2.3 units at once).
+        EXPECT_LE(worstStep, 1.1f) << "units in one frame";
         // Back to the menu for the next run.
         PressBack();
         Modules::HomeFromPause();
