@@ -241,7 +241,10 @@ void World::FlushDestroyed() {
                 auto& sib = p->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
             }
-            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+            for (Transform* c : o->transform_.children_) {
+                c->parent_ = nullptr;
+                c->MarkSubtreeStale();
+            }
         }
         for (auto& c : components_)
             if (c && c->destroyed_) c = nullptr;
