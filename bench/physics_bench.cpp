@@ -1,6 +1,8 @@
-// Cost of one physics step with the run's typical load: 30 track segments of 10 boxes each
-// moved towards the runner every step, the runner's capsule body on the ground, a pickup
-// trigger beside it and the runner's two probes (ground and ceiling rays).
+// Cost of one physics step with the run's own load: the game holds 42 to 72 objects in Bullet
+// (the shown segments' floors and obstacles, the runner, pickups), so the track here is that
+// many boxes in segments of six (three floor tiles, three obstacles) moved towards the runner
+// every step, with the runner's capsule body on the ground, a pickup trigger beside it and the
+// runner's two probes (ground and ceiling rays).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,18 +23,21 @@ struct TrackScene {
     GameObject* runner = nullptr;
     float offset = 0;
 
-    explicit TrackScene(bool kinematicRunner) {
+    static constexpr int kPiecesPerSegment = 6;
+
+    explicit TrackScene(bool kinematicRunner, int pieces = 60) {
         physics = &PhysicsWorld::Attach(world);
         int terrain = LayerMask::NameToLayer("RNK-Terrain");
         int barrier = LayerMask::NameToLayer("RNK-Barrier");
-        for (int s = 0; s < 30; ++s) {
+        int count = (pieces + kPiecesPerSegment - 1) / kPiecesPerSegment;
+        for (int s = 0; s < count; ++s) {
             GameObject* seg = world.CreateObject("Segment");
             seg->transform()->SetPosition(vec3(0, 0, s * 30.0f - 60.0f));
-            for (int i = 0; i < 10; ++i) {
+            for (int i = 0; i < kPiecesPerSegment && s * kPiecesPerSegment + i < pieces; ++i) {
                 GameObject* piece = world.CreateObject("Piece", seg->transform());
                 bool ground = i < 3;
                 piece->layer = ground ? terrain : barrier;
-                piece->transform()->SetLocalPosition(ground ? vec3((i - 1) * 5.0f, -0.5f, 0) : vec3(((i % 3) - 1) * 5.0f, 1.5f, i * 3.0f - 15));
+                piece->transform()->SetLocalPosition(ground ? vec3((i - 1) * 5.0f, -0.5f, 0) : vec3(((i % 3) - 1) * 5.0f, 1.5f, i * 6.0f - 24));
                 piece->AddComponent<BoxCollider>(ground ? vec3(5, 1, 30) : vec3(3, 3, 4));
             }
             segments.push_back(seg);
@@ -73,15 +78,25 @@ struct TrackScene {
     }
 };
 
+// Arguments: the runner's kind (0 dynamic, 1 kinematic) and the number of track boxes.
 void BM_PhysicsStepMovingTrack(benchmark::State& state) {
-    TrackScene scene(state.range(0) != 0);
+    TrackScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+    PhysicsWorld::StepTimes times;
+    scene.physics->SetStepTimes(&times);
     for (auto _ : state) {
         scene.Step(true);
         benchmark::DoNotOptimize(scene.Probe());
     }
+    scene.physics->SetStepTimes(nullptr);
     state.SetLabel(state.range(0) ? "kinematic runner" : "dynamic runner");
+    state.counters["objects"] = scene.physics->colliderCount();
+    // Bullet's own step apart from copying the moved boxes in and the poses and events out.
+    if (times.steps > 0) {
+        state.counters["us_bullet_step"] = times.simulate / times.steps * 1e6;
+        state.counters["us_sync"] = (times.sync + times.writeBack) / times.steps * 1e6;
+    }
 }
-BENCHMARK(BM_PhysicsStepMovingTrack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepMovingTrack)->Args({0, 42})->Args({0, 72})->Args({1, 72})->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepStillTrack(benchmark::State& state) {
     TrackScene scene(false);

@@ -1,7 +1,9 @@
 // The run at full length: ten simulated minutes of the built-in player, headless at 60 Hz.
-// Reports simulated seconds per wall second, where the time goes (the Bullet step, the frame's
-// UI and render phases, the game logic), the cost per frame in the first, second and tenth
-// minute, and heap allocations per frame in the second and tenth minute (the pool is built by
+// Reports simulated seconds per wall second, where the time goes, as shares of the whole:
+// `player_pct` the built-in player's own decisions (its look-ahead), `bullet_step_pct` Bullet's
+// own step, `physics_sync_pct` copying moved transforms into Bullet and poses and events back
+// out, `ui_render_pct` the frame's UI and render phases, and `game_pct` all the rest of the
+// game; then the cost per frame in the first, second and tenth minute, and heap allocations per frame in the second and tenth minute (the pool is built by
 // then, so a steady frame should allocate nothing). A second benchmark times building the whole
 // segment pool.
 //
@@ -105,6 +107,21 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The built-in player with a stopwatch around its own step, so the benchmark can tell the
+// player's cost apart from the game it plays.
+class TimedAutoPlayer : public AutoPlayer {
+public:
+    explicit TimedAutoPlayer(double* seconds) : seconds_(seconds) {}
+    void Update() override {
+        auto t0 = Clock::now();
+        AutoPlayer::Update();
+        *seconds_ += Seconds(Clock::now() - t0);
+    }
+
+private:
+    double* seconds_;
+};
+
 void* Allocate(std::size_t n, std::size_t align) {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
@@ -140,8 +157,9 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         opts.offline = true;
         opts.seed = 1;
         opts.now = engine::DateTime{2024, 5, 1, 10, 0, 0};
-        double bullet = 0, late = 0, total = 0, firstMinute = 0, secondMinute = 0, tenthMinute = 0;
+        double player = 0, late = 0, total = 0, firstMinute = 0, secondMinute = 0, tenthMinute = 0;
         long secondAllocs = 0, tenthAllocs = 0;
+        engine::PhysicsWorld::StepTimes physicsAtMinute1, physicsTotal;
         bool traceSites = std::getenv("LANEDASH_ALLOC_SITES") != nullptr;
         if (traceSites) {
             void* warm[2];
@@ -150,11 +168,11 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         {
             GameApp game(opts);
             engine::World& w = game.world();
-            // Timers around the Bullet step and around the end-of-frame phases (UI, render).
-            Clock::time_point t0, t1;
-            w.AddPhaseHook(engine::FramePhase::PhysicsStep, [&] { t0 = Clock::now(); });
-            engine::PhysicsWorld::Attach(w);
-            w.AddPhaseHook(engine::FramePhase::PhysicsStep, [&] { bullet += Seconds(Clock::now() - t0); });
+            // The physics world times its own parts; a timer spans the end-of-frame phases (UI,
+            // render).
+            Clock::time_point t1;
+            engine::PhysicsWorld::StepTimes physics;
+            engine::PhysicsWorld::Attach(w).SetStepTimes(&physics);
             w.AddPhaseHook(engine::FramePhase::EndFrame, [&] { t1 = Clock::now(); });
             w.AddPhaseHook(engine::FramePhase::Render, [&] { late += Seconds(Clock::now() - t1); });
             game.Boot("StartScene");
@@ -164,8 +182,9 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
             engine::GameObject* driver = w.CreateObject("Driver");
             driver->DontDestroyOnLoad();
             driver->AddComponent<RunStats>();
-            driver->AddComponent<AutoPlayer>();
+            driver->AddComponent<TimedAutoPlayer>(&player);
             for (int minute = 0; minute < 10; ++minute) {
+                if (minute == 1) physicsAtMinute1 = physics;
                 if (minute == 1 || minute == 9) {
                     allocations = 0;
                     tracing = traceSites && minute == 9;
@@ -188,6 +207,8 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
                 }
             }
             if (traceSites) PrintSites(3600.0);
+            physicsTotal = physics;
+            engine::PhysicsWorld::Attach(w).SetStepTimes(nullptr);
             RunStats* stats = RunStats::Current();
             state.counters["crashes"] = stats ? static_cast<double>(stats->crashes) : 0;
         }
@@ -195,9 +216,16 @@ static void BM_AutoplayTenMinutes(benchmark::State& state) {
         std::filesystem::remove_all(dir, ec);
         state.SetIterationTime(total);
         state.counters["sim_per_wall"] = 600.0 / total;
-        state.counters["bullet_pct"] = 100.0 * bullet / total;
+        double bulletStep = physicsTotal.simulate;
+        double physicsSync = physicsTotal.sync + physicsTotal.writeBack;
+        state.counters["player_pct"] = 100.0 * player / total;
+        state.counters["bullet_step_pct"] = 100.0 * bulletStep / total;
+        state.counters["physics_sync_pct"] = 100.0 * physicsSync / total;
         state.counters["ui_render_pct"] = 100.0 * late / total;
-        state.counters["logic_pct"] = 100.0 * (total - bullet - late) / total;
+        state.counters["game_pct"] = 100.0 * (total - player - bulletStep - physicsSync - late) / total;
+        // Bullet's own step once the run is under way (the first minute also builds the pool).
+        long steadySteps = physicsTotal.steps - physicsAtMinute1.steps;
+        state.counters["us_bullet_step"] = steadySteps > 0 ? (physicsTotal.simulate - physicsAtMinute1.simulate) / steadySteps * 1e6 : 0;
         // The first minute also loads the scenes and builds the pool; the second is the first
         // one of plain running.
         state.counters["us_frame_min1"] = firstMinute / 3600 * 1e6;

@@ -170,6 +170,10 @@ void MeshKit::Roof(vec3 base, float width, float length, float height, vec4 colo
 }
 
 void MeshKit::Finish() {
+    // A whole segment's dressing is grown vertex by vertex; the pool keeps every segment for
+    // the whole session, so the growth's slack (up to half of each buffer) is handed back.
+    mesh_.vertices.shrink_to_fit();
+    mesh_.indices.shrink_to_fit();
     mesh_.RecomputeBounds();
     ++mesh_.version;
 }

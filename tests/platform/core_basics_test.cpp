@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "platform/core/Clock.h"
@@ -73,6 +74,92 @@ TEST(Transform, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(b->localPosition().x, -2.5f, 1e-4f);
     b->SetParent(nullptr, false);
     EXPECT_NEAR(b->position().x, -2.5f, 1e-4f);
+}
+
+namespace {
+
+// The world pose recomputed from the local poses up the chain, with no cache involved.
+mat4 FreshWorld(const Transform* t) {
+    mat4 m(1.0f);
+    for (; t; t = t->parent()) m = t->LocalMatrix() * m;
+    return m;
+}
+
+} // namespace
+
+TEST(Transform, CachedWorldPoseFollowsEveryChangeUpTheChain) {
+    // Each case changes one object of a three-deep chain after every pose below was read (and
+    // so cached): the grandchild must see the change through its parents.
+    struct Case {
+        const char* what;
+        int who;  // 0 root, 1 middle, 2 leaf
+        std::function<void(Transform*, Transform*)> change;  // (object, another root)
+    } cases[] = {
+        {"local position of the root", 0, [](Transform* t, Transform*) { t->SetLocalPosition({3, 1, -2}); }},
+        {"world position of the middle", 1, [](Transform* t, Transform*) { t->SetPosition({-4, 0, 9}); }},
+        {"local rotation of the root", 0, [](Transform* t, Transform*) { t->SetLocalRotation(Mathf::EulerToQuat({0, 90, 0})); }},
+        {"world rotation of the middle", 1, [](Transform* t, Transform*) { t->SetRotation(Mathf::EulerToQuat({30, 0, 10})); }},
+        {"Euler angles of the middle", 1, [](Transform* t, Transform*) { t->SetLocalEulerAngles({0, 0, 45}); }},
+        {"scale of the root", 0, [](Transform* t, Transform*) { t->SetLocalScale({2, 3, 0.5f}); }},
+        {"a translation of the middle", 1, [](Transform* t, Transform*) { t->Translate({0, 5, 0}); }},
+        {"a turn of the root", 0, [](Transform* t, Transform*) { t->Rotate({0, 0, 90}); }},
+        {"the middle moved under another root", 1, [](Transform* t, Transform* other) { t->SetParent(other, false); }},
+        {"the middle made a root", 1, [](Transform* t, Transform*) { t->SetParent(nullptr, false); }},
+        {"the leaf moved under another root, keeping its pose", 2, [](Transform* t, Transform* other) { t->SetParent(other, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        Transform* root = world.CreateObject("root")->transform();
+        Transform* mid = world.CreateObject("mid", root)->transform();
+        Transform* leaf = world.CreateObject("leaf", mid)->transform();
+        Transform* other = world.CreateObject("other")->transform();
+        root->SetLocalPosition({1, 2, 3});
+        root->SetLocalEulerAngles({0, 30, 0});
+        mid->SetLocalPosition({0, 0, 10});
+        mid->SetLocalScale({2, 2, 2});
+        leaf->SetLocalPosition({1, 0, 0});
+        other->SetLocalPosition({-7, 0, 0});
+        other->SetLocalEulerAngles({0, 0, 20});
+        vec3 leafBefore = leaf->position();
+        (void)leaf->rotation();
+        (void)leaf->lossyScale();
+        (void)mid->LocalToWorldMatrix();
+        Transform* chain[] = {root, mid, leaf};
+        c.change(chain[c.who], other);
+        for (Transform* t : {root, mid, leaf}) {
+            SCOPED_TRACE(t->gameObject()->name());
+            mat4 fresh = FreshWorld(t);
+            mat4 cached = t->LocalToWorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row) EXPECT_NEAR(cached[col][row], fresh[col][row], 1e-4f);
+            EXPECT_NEAR(glm::distance(t->position(), vec3(fresh[3])), 0.0f, 1e-4f);
+            vec3 x = t->rotation() * vec3(1, 0, 0);
+            vec3 freshX = glm::normalize(vec3(fresh[0]));
+            EXPECT_NEAR(glm::distance(x, freshX), 0.0f, 1e-4f);
+            EXPECT_NEAR(t->lossyScale().x, glm::length(vec3(fresh[0])), 1e-4f);
+        }
+        if (c.who == 2) EXPECT_NEAR(glm::distance(leaf->position(), leafBefore), 0.0f, 1e-4f) << "the pose was kept";
+    }
+}
+
+TEST(Transform, ASiblingsChangeLeavesTheOthersCachedPoseAlone) {
+    World world;
+    Transform* root = world.CreateObject("root")->transform();
+    Transform* a = world.CreateObject("a", root)->transform();
+    Transform* b = world.CreateObject("b", root)->transform();
+    Transform* bChild = world.CreateObject("bChild", b)->transform();
+    root->SetLocalPosition({0, 0, 5});
+    a->SetLocalPosition({1, 0, 0});
+    b->SetLocalPosition({-1, 0, 0});
+    bChild->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(bChild->position(), vec3(-1, 1, 5));
+    a->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(a->position(), vec3(2, 0, 5));
+    EXPECT_EQ(bChild->position(), vec3(-1, 1, 5));
+    root->Translate({0, 0, -5});
+    EXPECT_EQ(bChild->position(), vec3(-1, 1, 0));
+    EXPECT_EQ(a->position(), vec3(2, 0, 0));
 }
 
 TEST(Transform, FindsChildrenByNamePathAndDepthFirst) {

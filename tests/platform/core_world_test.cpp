@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,67 @@ TEST(World, ExecutionOrderDecidesWhoRunsFirst) {
     world.CreateObject("c")->AddComponent<Ordered>(&order, "middle", 0);
     world.Frame(kFrame);
     EXPECT_EQ(order, (std::vector<std::string>{"early", "middle", "late"}));
+}
+
+TEST(World, ComponentsThatRejoinOrArriveLateRunInExecutionThenCreationOrder) {
+    // The running list is kept in order as components join it one by one (shown again,
+    // enabled again, created during a frame): each frame must still run the same order a
+    // full sort would give.
+    std::vector<std::string> order;
+    World world;
+    struct Ordered : Component {
+        Ordered(std::vector<std::string>* o, std::string n, int p) : out(o), name(std::move(n)), prio(p) {}
+        std::vector<std::string>* out;
+        std::string name;
+        int prio;
+        std::function<void()> once;
+        int ExecutionOrder() const override { return prio; }
+        void Update() override {
+            out->push_back(name);
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    GameObject* a = world.CreateObject("a");
+    GameObject* b = world.CreateObject("b");
+    GameObject* c = world.CreateObject("c");
+    auto* late = a->AddComponent<Ordered>(&order, "late10", 10);
+    auto* first0 = b->AddComponent<Ordered>(&order, "first0", 0);
+    auto* early = c->AddComponent<Ordered>(&order, "early-5", -5);
+    auto* second0 = b->AddComponent<Ordered>(&order, "second0", 0);
+    world.Frame(kFrame);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(order, (V{"early-5", "first0", "second0", "late10"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        V expect;
+    } steps[] = {
+        {"hidden and shown again", [&] { b->SetActive(false); }, V{"early-5", "late10"}},
+        {"shown again", [&] { b->SetActive(true); }, V{"early-5", "first0", "second0", "late10"}},
+        {"one disabled", [&] { first0->SetEnabled(false); }, V{"early-5", "second0", "late10"}},
+        {"re-enabled after a later one was disabled",
+         [&] {
+             first0->SetEnabled(true);
+             early->SetEnabled(false);
+         },
+         V{"first0", "second0", "late10"}},
+        {"created during a frame, run from the next",
+         [&] {
+             early->SetEnabled(true);
+             late->once = [&] { world.CreateObject("d")->AddComponent<Ordered>(&order, "new0", 0); };
+         },
+         V{"early-5", "first0", "second0", "late10"}},
+        {"the newcomer runs after the older equals", [] {}, V{"early-5", "first0", "second0", "new0", "late10"}},
+    };
+    (void)second0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        order.clear();
+        world.Frame(kFrame);
+        EXPECT_EQ(order, s.expect);
+    }
 }
 
 TEST(World, SceneLoadKeepsOnlySurvivors) {

@@ -88,6 +88,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
     bool listed_ = false;  // in the world's list of running components
+    int order_ = 0;        // ExecutionOrder(), read once at registration
     uint64_t seq_ = 0;     // registration order, for equal execution orders
 };
 

@@ -14,8 +14,24 @@ mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-mat4 Transform::LocalToWorldMatrix() const {
-    return parent_ ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+void Transform::MarkSubtreeStale() {
+    stale_ = true;
+    for (Transform* c : children_)
+        if (!c->stale_) c->MarkSubtreeStale();
+}
+
+void Transform::Refresh() const {
+    if (parent_) {
+        const mat4& pw = parent_->LocalToWorldMatrix();
+        world_ = pw * LocalMatrix();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = LocalMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -25,16 +41,25 @@ vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const vec3& p) {
-    localPosition_ = parent_ ? vec3(parent_->WorldToLocalMatrix() * vec4(p, 1.0f)) : p;
+    SetLocalPosition(parent_ ? vec3(parent_->WorldToLocalMatrix() * vec4(p, 1.0f)) : p);
 }
 
-quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (stale_) Refresh();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    MarkStale();
 }
 
-vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    if (stale_) Refresh();
+    return worldScale_;
+}
 
 vec3 Transform::TransformPoint(const vec3& p) const { return vec3(LocalToWorldMatrix() * vec4(p, 1.0f)); }
 vec3 Transform::InverseTransformPoint(const vec3& p) const { return vec3(WorldToLocalMatrix() * vec4(p, 1.0f)); }
@@ -54,11 +79,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkSubtreeStale();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         vec3 ps = parent_ ? parent_->lossyScale() : vec3(1.0f);
-        localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     owner_->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Clock.h"
@@ -117,30 +118,36 @@ void World::FixedStep() {
 
 template <typename F> void World::ForEachActive(F&& f) {
     if (!joining_.empty()) {
-        running_.insert(running_.end(), joining_.begin(), joining_.end());
+        // Execution order, then registration order: a total order, so merging keeps the list
+        // exactly as a full sort would leave it.
+        auto RunsBefore = [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+        };
+        // The list stays in order: the few that joined are sorted and merged in, rather than
+        // the whole list sorted again.
+        std::sort(joining_.begin(), joining_.end(), RunsBefore);
+        merged_.clear();
+        merged_.reserve(running_.size() + joining_.size());
+        std::merge(running_.begin(), running_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_), RunsBefore);
+        running_.swap(merged_);
         joining_.clear();
-        orderDirty_ = true;
     }
-    if (orderDirty_) {
-        std::erase(running_, nullptr);
-        std::sort(running_.begin(), running_.end(), [](Component* a, Component* b) {
-            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-            return oa != ob ? oa < ob : a->seq_ < b->seq_;
-        });
-        orderDirty_ = false;
-    }
-    // Index loop: components that join during the walk run from the next phase on.
+    // Index loop: components that join during the walk run from the next phase on. A component
+    // runs while its OnEnable stands unanswered by an OnDisable, which is exactly while it and
+    // its object are on; the flag lives in the component, so the walk reads no object.
     bool dropped = false;
     size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = running_[i];
         if (!c) continue;
-        if (!c->isActiveAndEnabled()) {
+        if (!c->enabledCalled_ || c->destroyed_) {
+            LD_ASSERT(!c->isActiveAndEnabled(), "a running component is on but its OnEnable was answered");
             c->listed_ = false;
             running_[i] = nullptr;
             dropped = true;
             continue;
         }
+        LD_ASSERT(c->isActiveAndEnabled(), "a running component is off but its OnEnable stands");
         f(c);
     }
     if (dropped) std::erase(running_, nullptr);
@@ -241,7 +248,10 @@ void World::FlushDestroyed() {
                 auto& sib = p->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
             }
-            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+            for (Transform* c : o->transform_.children_) {
+                c->parent_ = nullptr;
+                c->MarkSubtreeStale();
+            }
         }
         for (auto& c : components_)
             if (c && c->destroyed_) c = nullptr;
@@ -321,8 +331,8 @@ void World::LoadSceneImmediate(const std::string& name) {
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     c->seq_ = componentSeq_++;
+    c->order_ = c->ExecutionOrder();
     QueueStart(c);
-    if (c->ExecutionOrder() != 0) orderDirty_ = true;
 }
 
 void World::DeliverDisable(Component* c) {

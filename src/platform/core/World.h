@@ -175,9 +175,9 @@ private:
     // found switched off leaves the list and joins it again when switched back on.
     std::vector<Component*> running_;
     std::vector<Component*> joining_;
+    std::vector<Component*> merged_;  // reused when joining_ is merged into running_
     uint64_t componentSeq_ = 0;
     void DropDestroyedFromLists();
-    bool orderDirty_ = false;
     std::vector<Timer> timers_;
     std::vector<size_t> dueTimers_;    // reused by RunTimers
     std::vector<uint64_t> dueSeqs_;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -237,10 +238,27 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
+    if (!stepTimes_) {
+        impl_->Sync(dt);
+        impl_->dynamics->stepSimulation(dt, 0, dt);
+        impl_->WriteBack();
+        impl_->Gather();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto t0 = Clock::now();
     impl_->Sync(dt);
+    auto t1 = Clock::now();
     impl_->dynamics->stepSimulation(dt, 0, dt);
+    auto t2 = Clock::now();
     impl_->WriteBack();
     impl_->Gather();
+    auto t3 = Clock::now();
+    stepTimes_->sync += seconds(t0, t1);
+    stepTimes_->simulate += seconds(t1, t2);
+    stepTimes_->writeBack += seconds(t2, t3);
+    ++stepTimes_->steps;
 }
 
 void PhysicsWorld::DeliverEvents() {

@@ -59,6 +59,15 @@ public:
 
     // One simulation step of `dt` seconds (<= 0 does nothing).
     void Step(float dt);
+    // Wall seconds spent in the parts of Step, summed over the steps since it was set: copying
+    // moved transforms in, Bullet's own step, and copying poses out with gathering the events.
+    struct StepTimes {
+        double sync = 0, simulate = 0, writeBack = 0;
+        long steps = 0;
+    };
+    // Times every Step into `times` from now on (nullptr: stop). Off by default: untimed steps
+    // read no clock.
+    void SetStepTimes(StepTimes* times) { stepTimes_ = times; }
     // Raises the enter/stay/exit events found by the last Step.
     void DeliverEvents();
     // Copies moved transforms into the physics world now, so queries see them before a step.
@@ -99,6 +108,7 @@ private:
 
     World* world_;
     std::unique_ptr<Impl> impl_;
+    StepTimes* stepTimes_ = nullptr;
 };
 
 } // namespace engine
