@@ -24,6 +24,7 @@
 #include "run/TerrainController.h"
 #include "run/characters/CharacterTable.h"
 #include "services/BackKeyStack.h"
+#include "services/PluginManager.h"
 #include "state/GameData.h"
 #include "state/GameDataHandler.h"
 #include "state/Modules.h"
@@ -148,6 +149,7 @@ void PageMainGame::ResetGame() {
     GameUi::Set(textBestMenu, best);
     for (engine::GameObject* o : {textBestMenu, bestMenuBack, bestMenuIcon}) GameUi::Show(o, !best.empty());
     GameUi::Set(textCoinMenu, std::to_string(Modules::totalCoin));
+    if (PluginManager* hub = PluginManager::Instance) hub->SetReachedPage("menu_page");
     CheckTapNow();
 }
 
@@ -213,6 +215,10 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     // ahead of the runner is the same as from a menu the player lingered on.
     if (TerrainController* track = TerrainController::Current()) track->FinishPendingResets();
     Modules::RemovingImmediateObstacles();
+    if (PluginManager* hub = PluginManager::Instance) {
+        hub->RequestInterstitial();
+        hub->SetReachedPage("menu_page_go");
+    }
     ++runsStarted;
     playFrame_ = world().time().frameCount;
     bool fades = animation && animation->HasClip("TriPlay");
