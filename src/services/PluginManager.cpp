@@ -251,8 +251,15 @@ void PluginManager::ContinueToGame() {
             return;
         }
         if (first == ADS::ADMOB)
-            if (engine::AdNetwork* admob = Network(ADS::ADMOB)) {
-                admob->Initialize();  // reports OnAdmobInitialized once its menu advert loaded or failed
+            if (AdNetworkHandler* admob = Handler(ADS::ADMOB)) {
+                // The handler asks for the menu advert and reports OnAdmobInitialized once it
+                // loaded or failed; a network that never answers must not hold the game at the
+                // start screen, so the scene loads after the request time-out either way.
+                Invoke("MenuAdvertTimeOut", kRequestTimeOut, [this] {
+                    if (!sceneRequested_) LOGW("Ads") << "the menu advert did not answer in " << kRequestTimeOut << " s; going on";
+                    LoadNextScene();
+                });
+                admob->Initialize();
                 return;
             }
     }

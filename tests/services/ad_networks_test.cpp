@@ -254,3 +254,19 @@ TEST(AdNetworks, ReportsFromManyThreadsWhileFramesRunAllLandOnTheMainThread) {
     ADS slot = w.hub->LoadedAd;
     EXPECT_TRUE(slot == ADS::NONE || slot == ADS::LOADING || slot == ADS::VUNGLE || slot == ADS::IRONSOURCE || slot == ADS::FACEBOOK);
 }
+
+// The menu advert is asked for before the first scene loads; a network that never answers must
+// not hold the game at the start screen.
+TEST(AdNetworks, AMenuAdvertThatNeverAnswersStillLetsTheGameGoOn) {
+    ServicesWorld w(true);
+    w.hub->AddAdNetwork(ADS::ADMOB, std::make_unique<FakeNetwork>(ADS::ADMOB, FakeNetwork::Load::NeverAnswers));
+    w.ServeBaseData(R"({"MenuAds": [2, 0], "version": {"armv7": "0.1.0", "x86": "0.1.0"}})");
+    w.StartOnline();
+    ASSERT_NE(ServerDataHandler::Base(), nullptr);
+    ASSERT_FALSE(ServerDataHandler::Base()->MenuAds.empty());
+    EXPECT_EQ(ServerDataHandler::Base()->MenuAds.front(), ADS::ADMOB);
+    w.Seconds(2);
+    EXPECT_FALSE(w.hub->IsStartupDone()) << "went on before the menu advert had its time";
+    w.Seconds(PluginManager::kRequestTimeOut);
+    EXPECT_TRUE(w.hub->IsStartupDone()) << "still waiting for a menu advert that never answers";
+}

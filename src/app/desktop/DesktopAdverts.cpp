@@ -56,7 +56,7 @@ void DesktopAdverts::Build() {
     titleLabel->SetBold(true);
     placementLabel = engine::Ui::CreateText("Placement", p, vec2(0, 70), vec2(480, 50), "", 28);
     countdownLabel = engine::Ui::CreateText("Countdown", p, vec2(0, -40), vec2(480, 90), "", 64);
-    closeButton = engine::Ui::CreateButton("ButtonClose", p, vec2(190, 400), vec2(120, 60), "Close", 24);
+    closeButton = engine::Ui::CreateButton("ButtonClose", p, vec2(180, 340), vec2(130, 60), "Close", 24);
     closeButton->onClick.AddListener([this] { Close(); });
     page->SetActive(false);
 
