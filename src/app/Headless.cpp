@@ -29,6 +29,7 @@
 #include "run/AutoPlayer.h"
 #include "platform/ui/Button.h"
 #include "run/MainGamePages.h"
+#include "run/MessageSaveMe.h"
 #include "run/PageMainGame.h"
 #include "run/RunStats.h"
 #include "run/SegmentLibrary.h"
@@ -48,7 +49,8 @@ struct ScriptEvent {
     int line = 0;
 };
 
-const char* kActions[] = {"play", "left", "right", "up", "down", "doubletap", "tap", "pause", "resume", "back", "press", "key", "wait", "end"};
+const char* kActions[] = {"play",  "left", "right", "up",  "down", "doubletap",   "tap",       "pause",  "resume",
+                          "back",  "press", "key",   "wait", "end",  "revive-keys", "revive-ad", "decline"};
 
 struct NamedKey {
     const char* name;
@@ -178,6 +180,13 @@ public:
             if (!GameUi::Press(page->buttonPlay)) LOGW("Headless") << "'play' outside the menu; ignored";
         } else if (action == "pause") {
             if (!GameUi::Press(page->buttonPause)) LOGW("Headless") << "'pause' outside a run; ignored";
+        } else if (action == "revive-keys" || action == "revive-ad" || action == "decline") {
+            MessageSaveMe* offer = MessageSaveMe::Current();
+            engine::GameObject* button = !offer ? nullptr : action == "revive-keys" ? offer->butSaveMe
+                                                        : action == "revive-ad"     ? offer->butWatchVideo
+                                                                                    : offer->butNoThanks;
+            if (!offer || !offer->gameObject()->activeInHierarchy() || !GameUi::Press(button))
+                LOGW("Headless") << "'" << action << "' without the revive offer (or its button) shown; ignored";
         } else if (action == "resume") {
             PlainPage* p = Modules::mMissionsPauseBox ? Modules::mMissionsPauseBox->GetComponent<PlainPage>() : nullptr;
             if (!p || !GameUi::Press(p->primaryButton)) LOGW("Headless") << "'resume' without the pause page; ignored";
@@ -275,7 +284,8 @@ const char* HeadlessUsage() {
            "  --now T               start the clock at local time T (YYYY-MM-DDTHH:MM:SS)\n"
            "  --seconds S           simulated seconds to run (default 60)\n"
            "  --input FILE          lines 'SECONDS ACTION': play left right up down doubletap tap\n"
-           "                        pause resume back, 'press NAME' (the shown button of that\n"
+           "                        pause resume back, revive-keys revive-ad decline (the\n"
+           "                        revive offer's buttons), 'press NAME' (the shown button of that\n"
            "                        name; none there: an error, and the run exits 3) and\n"
            "                        'key NAME' (Left Right Up Down Space Enter Escape\n"
            "                        Backspace H B P); 'wait menu' holds the lines after it\n"
@@ -284,6 +294,8 @@ const char* HeadlessUsage() {
            "                        'end' stops the run there, before --seconds\n"
            "  --autoplay            the built-in player plays run after run\n"
            "  --bot-skill S         the built-in player's skill, 0 to 1 (default 1: never errs)\n"
+           "  --revive CHOICE       the built-in player's answer to a revive offer: keys, ad or\n"
+           "                        decline (default decline)\n"
            "  --skip-guide          mark the first-run guide as done\n"
            "  --summary             print one JSON object with the results at the end\n"
            "  --data-dir DIR        save folder (default: a fresh temporary folder)\n"
@@ -300,6 +312,7 @@ int RunHeadless(int argc, char** argv) {
     std::string inputPath;
     bool autoplay = false, skipGuide = false, summary = false;
     double botSkill = 1;
+    AutoPlayer::ReviveChoice reviveChoice = AutoPlayer::ReviveChoice::Decline;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -311,7 +324,14 @@ int RunHeadless(int argc, char** argv) {
         if (a == "--autoplay") autoplay = true;
         else if (a == "--skip-guide") skipGuide = true;
         else if (a == "--summary") summary = true;
-        else if (a == "--bot-skill") {
+        else if (a == "--revive") {
+            const char* v = next();
+            if (!v || !AutoPlayer::ParseReviveChoice(v, reviveChoice)) {
+                std::fprintf(stderr, "lanedash: --revive wants keys, ad or decline\n");
+                Usage(stderr);
+                return 2;
+            }
+        } else if (a == "--bot-skill") {
             const char* v = next();
             if (!v || !ParseNumber(v, botSkill) || botSkill > 1) {
                 std::fprintf(stderr, "lanedash: --bot-skill wants a number from 0 to 1\n");
@@ -432,7 +452,11 @@ int RunHeadless(int argc, char** argv) {
         engine::GameObject* driver = w.CreateObject("HeadlessDriver");
         driver->DontDestroyOnLoad();
         RunStats* stats = driver->AddComponent<RunStats>();
-        if (autoplay) driver->AddComponent<AutoPlayer>()->SetSkill(static_cast<float>(botSkill));
+        if (autoplay) {
+            auto* bot = driver->AddComponent<AutoPlayer>();
+            bot->SetSkill(static_cast<float>(botSkill));
+            bot->reviveChoice = reviveChoice;
+        }
 
         ScriptPlayer player(w);
         size_t nextEvent = 0;
@@ -495,7 +519,8 @@ int RunHeadless(int argc, char** argv) {
                 result += buf;
             }
             result += "], \"pickups\": " + RunStats::CountsJson(stats->pickups) + ", \"powerUps\": " + RunStats::CountsJson(stats->powerUps) +
-                      ", \"hoverboardsUsed\": " + std::to_string(stats->hoverboardsUsed) + ", " + AdvertSummary(PluginManager::Instance) + "}\n";
+                      ", \"hoverboardsUsed\": " + std::to_string(stats->hoverboardsUsed) +
+                      ", \"revives\": " + std::to_string(stats->revives) + ", " + AdvertSummary(PluginManager::Instance) + "}\n";
         }
         scriptFailed = player.failed;
         if (waiting) {

@@ -50,6 +50,8 @@ void PrintUsage(std::FILE* to) {
         "  --ads complete|close|fail|none  every advert network answers that way at once\n"
         "  --autoplay                  attract mode: the built-in player plays\n"
         "  --bot-skill S               the built-in player's skill, 0 to 1 (default 1: never errs)\n"
+        "  --revive CHOICE             the built-in player's answer to a revive offer: keys, ad or\n"
+        "                              decline (default decline)\n"
         "  --skip-guide                mark the first-run guide as done\n",
         to);
 #if LANEDASH_TOOL_SCENES
@@ -101,6 +103,7 @@ int RunWindowGame(int argc, char** argv) {
     std::string scene = "StartScene";
     bool autoplay = false, skipGuide = false;
     double botSkill = 1;
+    AutoPlayer::ReviveChoice reviveChoice = AutoPlayer::ReviveChoice::Decline;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
@@ -174,6 +177,11 @@ int RunWindowGame(int argc, char** argv) {
                 std::fprintf(stderr, "lanedash: --bot-skill wants a number from 0 to 1, got '%s'\n", v);
                 return 2;
             }
+        } else if (a == "--revive" && value(v)) {
+            if (!AutoPlayer::ParseReviveChoice(v, reviveChoice)) {
+                std::fprintf(stderr, "lanedash: --revive wants keys, ad or decline, got '%s'\n", v);
+                return 2;
+            }
         } else if (a == "--skip-guide") {
             skipGuide = true;
         } else if (a == "--anim-viewer") {
@@ -224,7 +232,9 @@ int RunWindowGame(int argc, char** argv) {
         // The attract mode: the built-in player plays through input, as a person would.
         engine::GameObject* driver = game.world().CreateObject("AttractMode");
         driver->DontDestroyOnLoad();
-        driver->AddComponent<AutoPlayer>()->SetSkill(static_cast<float>(botSkill));
+        auto* bot = driver->AddComponent<AutoPlayer>();
+        bot->SetSkill(static_cast<float>(botSkill));
+        bot->reviveChoice = reviveChoice;
     }
     // The window's close button saves like the device's own quit; a quit the game asks for (the
     // exit question) ends the loop after the frame.

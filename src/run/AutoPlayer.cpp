@@ -15,6 +15,7 @@
 #include "run/HeroController.h"
 #include "run/ItemInformation.h"
 #include "run/MainGamePages.h"
+#include "run/MessageSaveMe.h"
 #include "run/PageHighScore.h"
 #include "run/PageMainGame.h"
 #include "run/RunTuning.h"
@@ -155,6 +156,28 @@ void AutoPlayer::Press(int key) {
     if (key == static_cast<int>(engine::Key::Up) || key == static_cast<int>(engine::Key::Down)) actionAge_ = 0;
     world().input().QueueKey(static_cast<engine::Key>(key), true);
     heldKey_ = key;
+}
+
+bool AutoPlayer::ParseReviveChoice(const std::string& name, ReviveChoice& out) {
+    if (name == "decline") out = ReviveChoice::Decline;
+    else if (name == "keys") out = ReviveChoice::Keys;
+    else if (name == "ad") out = ReviveChoice::Ad;
+    else return false;
+    return true;
+}
+
+void AutoPlayer::LateUpdate() {
+    MessageSaveMe* offer = MessageSaveMe::Current();
+    if (!offer || !offer->gameObject()->activeInHierarchy()) {
+        offerAnswered_ = false;
+        return;
+    }
+    if (offerAnswered_ || !offer->mesShow || Modules::mRewardedSaveMeClick) return;
+    offerAnswered_ = true;
+    engine::GameObject* button = reviveChoice == ReviveChoice::Keys ? offer->butSaveMe
+                                 : reviveChoice == ReviveChoice::Ad ? offer->butWatchVideo
+                                                                    : offer->butNoThanks;
+    if (!GameUi::Press(button)) LOGD("AutoPlayer") << "the revive offer's button is not shown; the offer runs its course";
 }
 
 bool AutoPlayer::Pages() {

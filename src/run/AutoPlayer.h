@@ -11,6 +11,8 @@
 // swipes into the side of a train alongside. Every such
 // draw comes from the game's seeded random source, so a seed replays the same run; at skill 1
 // the player never draws at all and plays exactly as it always has.
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -23,6 +25,14 @@ public:
     float pageDelay = 1.0f;
     // Seconds the menu stays before the next run starts.
     float menuDelay = 0.6f;
+
+    // What it answers at a revive offer: the key button, the advert button, or "No thanks" (the
+    // default), pressed on the frame the offer opens. An answer that does not revive (keys short,
+    // no advert) is given once; the offer then runs its course.
+    enum class ReviveChoice { Decline, Keys, Ad };
+    ReviveChoice reviveChoice = ReviveChoice::Decline;
+    // The choice by its name ("keys", "ad", "decline"); false, leaving it, for any other.
+    static bool ParseReviveChoice(const std::string& name, ReviveChoice& out);
 
     // 0 to 1; out-of-range values are clamped. 1 (the default) never errs.
     void SetSkill(float skill);
@@ -40,6 +50,8 @@ public:
 
     int ExecutionOrder() const override { return -100; }
     void Update() override;
+    // The revive offer opens in the frame's timed calls: answered after them, on the same frame.
+    void LateUpdate() override;
 
 private:
     void Press(int key);
@@ -65,4 +77,5 @@ private:
     float pageTimer_ = 0;
     float menuTimer_ = 0;
     bool wasOver_ = false;
+    bool offerAnswered_ = false;  // the offer now open was already answered
 };

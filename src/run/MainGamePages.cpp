@@ -8,7 +8,9 @@
 #include "progression/PageAchievement.h"
 #include "progression/PageOpenMysteryBox.h"
 #include "progression/WelcomeBackOffer.h"
+#include "run/MessageSaveMe.h"
 #include "run/PageHighScore.h"
+#include "run/PopupNotEnoughKeys.h"
 #include "services/AgeConfirmationPopUp.h"
 #include "state/Modules.h"
 #include "state/SceneReferences.h"
@@ -16,6 +18,8 @@
 namespace {
 
 const MainGamePage kPages[] = {
+    {&Modules::mesSaveMeBox, MessageSaveMe::Build, true},
+    {&Modules::mesNotEnoughKey, PopupNotEnoughKeys::Build, true},
     {&Modules::containHighScore, PageHighScore::Build, true},
     {&Modules::containAchievement, PageAchievement::Build, true},
     {&Modules::containOpenBox, PageOpenMysteryBox::Build, true},

@@ -20,6 +20,7 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/MainGamePages.h"
+#include "run/MessageSaveMe.h"
 #include "run/RunnerFactory.h"
 #include "run/TerrainController.h"
 #include "run/characters/CharacterTable.h"
@@ -62,10 +63,13 @@ void PageMainGame::Awake() {
     };
     Modules::UpdateValueSensitivity();
     HeroController::guideStepDone = [this](int step) { GuideStepDone(step); };
-    // Until the revive offer exists, a fatal crash ends the run when the offer would open.
+    // 2 s after a fatal crash the revive offer opens; a scene built without it ends the run then.
     HeroController::startShowMessage = [] {
-        if (Modules::statusGame == StatusGame::over && !Modules::mesSaveMeBox) Modules::HandleGameOver();
+        if (Modules::statusGame != StatusGame::over) return;
+        if (MessageSaveMe* offer = MessageSaveMe::Current()) offer->StartShowMessage();
+        else Modules::HandleGameOver();
     };
+    HeroController::rebornGame = [] { Modules::RebornGame(); };
     if (!makeRunner) makeRunner = BuildRunner;
     if (!makeChaser) makeChaser = BuildChaser;
     pauseListener_ = engine::Application::AddPauseListener([this](bool paused) {
@@ -83,6 +87,7 @@ void PageMainGame::OnDestroy() {
     if (gCurrent == this) gCurrent = nullptr;
     HeroController::guideStepDone = nullptr;
     HeroController::startShowMessage = nullptr;
+    HeroController::rebornGame = nullptr;
     Modules::applySwipeSensitivity = nullptr;
     // The runner goes with the scene; the registry must not keep pointing at it.
     Modules::mainCharacter = nullptr;

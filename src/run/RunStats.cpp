@@ -30,6 +30,10 @@ void RunStats::CountPowerUp(TypeItems kind) {
     if (gCurrent) ++gCurrent->powerUps[TypeItemsName(kind)];
 }
 
+void RunStats::CountRevive() {
+    if (gCurrent) ++gCurrent->revives;
+}
+
 void RunStats::CountHoverboardUsed() {
     if (gCurrent) ++gCurrent->hoverboardsUsed;
 }

@@ -36,11 +36,14 @@ public:
     std::map<std::string, long> pickups;
     std::map<std::string, long> powerUps;
     long hoverboardsUsed = 0;
+    // Revives taken after a fatal crash, with keys or an advert.
+    long revives = 0;
 
     // What the run code reports as it happens; nothing without stats in the world.
     static void CountPickup(TypeItems kind);
     static void CountPowerUp(TypeItems kind);
     static void CountHoverboardUsed();
+    static void CountRevive();
     // {"name": count, ...} in name order.
     static std::string CountsJson(const std::map<std::string, long>& counts);
 

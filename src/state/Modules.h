@@ -464,6 +464,20 @@ public:
     static void RewardKeysSkis();
     // Clears obstacles and pickups within rangeReborn x speedGame of the runner.
     static void RemovingImmediateObstacles();
+    // The key price of the next revive of this run: 2^timeSaveMe (1, 2, 4 ...), saturating at the
+    // largest int; a negative count (a corrupt value) costs 1.
+    static int RevivePrice();
+    // Pays the revive price in keys and revives; false, changing nothing, when keys are short.
+    static bool HandleReborn();
+    // Brings the crashed runner back: power-ups off, chaser dropped far back and hidden, the
+    // obstacles ahead cleared, the revive jump in 0.1 s; play resumes when the jump ends
+    // (RebornGame). The run stays `over` until then.
+    static void RebornSuccess();
+    // The run counters a revive resets, and one more revive used (the price doubles).
+    static void RebornGameReset();
+    // Back to play after the revive jump: a little slower (never below minSpeedGame), the speed
+    // ramp restarted.
+    static void RebornGame();
     // One-shot sound through the effect pool; coin sounds climb in pitch when they come fast.
     static void PlayAudioClipFree(const std::string& clip, bool typeCoin);
     // Looping music on the object that carries the music (the main camera or the run page).

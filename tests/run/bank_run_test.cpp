@@ -80,6 +80,9 @@ TEST_F(Banking, EveryWayARunEndsKeepsItsCoinsKeysBestScoreAndResumePoint) {
         case End::GameOver:
         case End::QuitOnTheResults:
             Frames(60 * 2);
+            // The revive offer opened; "No thanks" leads to the game over.
+            ASSERT_TRUE(Shown(Modules::mesSaveMeBox));
+            PressBack();
             ASSERT_TRUE(Shown(Modules::containHighScore));
             break;
         case End::HomeFromPause: GoHome(); break;

@@ -45,6 +45,7 @@ protected:
         opts.seed = 7;
         // The exit question these tests press through is the desktop's in-game dialog.
         opts.standIns = SdkStandIns::Desktop;
+        opts.adsScript = ads;
         game = std::make_unique<GameApp>(opts);
         world().input().SetScreenSize(engine::vec2(540, 960));
         game->Boot("StartScene");
@@ -104,6 +105,9 @@ protected:
     }
 
     bool guide = false;
+    // How every advert network answers ("complete", "close", "fail"), set before SetUp; empty:
+    // as the desktop's advert settings say.
+    std::string ads;
     std::string dir;
     std::unique_ptr<GameApp> game;
 };
