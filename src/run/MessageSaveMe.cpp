@@ -124,7 +124,7 @@ void MessageSaveMe::ButtonSaveMeFreeVideoClick() {
     Modules::mRewardedSaveMeClick = true;
     advertPending_ = true;
     hub->SetReachedPage("preLF_page_watch_video_resume");
-    hub->ShowRewardedVideoAd(RewardType_Corvel::Revive, [this](bool rewarded) {
+    hub->ShowRewardedVideoAd(RewardType_Corvel::WatchToResume, [this](bool rewarded) {
         Modules::mRewardedSaveMeClick = false;
         if (rewarded) SaveMeFreeVideoSuccess();
     });
