@@ -104,6 +104,8 @@ void PageMainGame::Start() {
     }
     if (data) data->mCanShowWelcomeBack = true;
     Modules::mEnteredGame = false;
+    // A rewarded advert is loaded ahead, so the first revive or reward offer can show one.
+    if (PluginManager* hub = PluginManager::Instance) hub->RequestRewardedVideoAd();
     started_ = true;
 }
 
