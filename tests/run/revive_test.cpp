@@ -254,6 +254,8 @@ TEST_P(ReviveByAdvert, OnlyAWatchedAdvertRevivesAndTheOfferGoesOnOtherwise) {
     StartRun();
     Keys(3);
     if (c.loaded) LoadRewarded();
+    // As if the menu's pre-load had found nothing to show.
+    else PluginManager::Instance->LoadedRewardedAd = ADS::NONE;
     if (HasFatalFailure()) return;
     CrashToOffer();
     if (HasFatalFailure()) return;
