@@ -102,7 +102,11 @@ engine::GameObject* Icon(const std::string& name, engine::GameObject* parent, co
 }
 
 engine::GameObject* FollowLanguage(engine::GameObject* label, const std::string& key) {
-    label->AddComponent<UITextObserver>()->key = key;
+    // A button carries its caption on a child text: the observer goes where the text is.
+    engine::GameObject* holder = label;
+    if (!label->GetComponent<engine::Text>())
+        if (auto* caption = label->GetComponentInChildren<engine::Text>(true)) holder = caption->gameObject();
+    holder->AddComponent<UITextObserver>()->key = key;
     return label;
 }
 

@@ -42,14 +42,14 @@ engine::GameObject* MessageSaveMe::Build(engine::World& w, engine::GameObject* p
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::FillMethod::Horizontal;
     page->textCount = GameUi::Label("textCount", card, "3", 40, vec2(0.5f, 1.0f), vec2(155, -125), vec2(70, 56), GameUi::kCardText);
-    page->butSaveMe = GameUi::Button("butSaveMe", card, "", vec2(0.5f, 0.0f), vec2(0, 290), vec2(300, 76), GameUi::kBlue,
+    page->butSaveMe = GameUi::Button("butSaveMe", card, "", vec2(0.5f, 0.0f), vec2(0, 255), vec2(300, 76), GameUi::kBlue,
                                      [page] { page->ButtonSaveMeClick(); });
     GameUi::Icon("Diamond", page->butSaveMe, "diamond", vec2(0.0f, 0.5f), vec2(46, 0), vec2(40, 40));
     page->textKey = page->butSaveMe;
-    page->butWatchVideo = GameUi::Button("butWatchVideo", card, "", vec2(0.5f, 0.0f), vec2(0, 190), vec2(300, 76), GameUi::kGreen,
+    page->butWatchVideo = GameUi::Button("butWatchVideo", card, "", vec2(0.5f, 0.0f), vec2(0, 165), vec2(300, 76), GameUi::kGreen,
                                          [page] { page->ButtonSaveMeFreeVideoClick(); });
     GameUi::FollowLanguage(page->butWatchVideo, "Watch video");
-    page->butNoThanks = GameUi::SecondaryButton("butNoThanks", card, "", vec2(0.5f, 0.0f), vec2(0, 80), vec2(300, 62), GameUi::kOrange,
+    page->butNoThanks = GameUi::SecondaryButton("butNoThanks", card, "", vec2(0.5f, 0.0f), vec2(0, 70), vec2(300, 62), GameUi::kOrange,
                                                 [page] { page->PanelOutsideClick(); });
     GameUi::FollowLanguage(page->butNoThanks, "No thanks");
     root->SetActive(false);
