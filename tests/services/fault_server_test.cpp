@@ -108,10 +108,34 @@ private:
     std::map<std::string, std::map<std::string, std::string>> forms_;
 };
 
+// The real web client with its own transport time-outs pushed far out, so the only time-outs
+// left are the game's, counted in the frame time the test steps. With curl's ten wall-clock
+// seconds in place, a hung request raced a loaded machine: curl could give up before the
+// test had stepped the game's ten seconds.
+class FrameTimedCurl : public engine::HttpClient {
+public:
+    void Send(const engine::HttpRequest& request, std::function<void(const engine::HttpResponse&)> onDone) override {
+        engine::HttpRequest patient = request;
+        patient.connectTimeoutSeconds = patient.totalTimeoutSeconds = kTransportTimeOut;
+        curl_.Send(patient, std::move(onDone));
+    }
+    void Poll() override { curl_.Poll(); }
+    size_t InFlight() const override { return curl_.InFlight(); }
+
+private:
+    static constexpr float kTransportTimeOut = 120;
+    engine::CurlHttpClient curl_;
+};
+
 // A services world on the real web client, pointed at the fault server.
 struct OnlineWorld {
-    explicit OnlineWorld(FaultServer& server) : w(true, ServicesWorld::Seams::Desktop, server.base()) { w.world().services().http = &curl; }
+    explicit OnlineWorld(FaultServer& server) : server(server), w(true, ServicesWorld::Seams::Desktop, server.base()) {
+        w.world().services().http = &curl;
+    }
     ~OnlineWorld() {
+        // A hung request holds a web worker until the server lets go; let go before the client
+        // waits for its workers.
+        server.Release();
         MainThread::Drain();
         w.world().services().http = &w.state.http;
     }
@@ -126,8 +150,15 @@ struct OnlineWorld {
         }
         return true;
     }
+    // Frames of no length until only the hung request is still waiting for its reply: every
+    // other one has been answered and handed to the game, so stepping frame time afterwards
+    // times out the hung one alone.
+    bool PumpUntilOnlyTheHungOneIsLeft(FaultServer& s, const std::string& hungPath) {
+        return PumpUntil([&] { return s.Hits(hungPath) > 0 && curl.InFlight() == 1; });
+    }
+    FaultServer& server;
     ServicesWorld w;
-    engine::CurlHttpClient curl;
+    FrameTimedCurl curl;
 };
 
 const char* kGoodBase = R"({"version": {"armv7": "0.1.0"}, "AdsDelay": {"AdToAdDelay": 12}})";
@@ -153,12 +184,15 @@ TEST(StartupAgainstAFaultyServer, EveryFaultOfTheConfigurationStillReachesTheMen
         server.Set("/gamedownload/config/BaseData.json", c.base);
         OnlineWorld o(server);
         if (c.base.kind == Fault::Hang) {
-            ASSERT_TRUE(o.PumpUntil([&] { return server.Hits("/gamedownload/config/BaseData.json") > 0; }));
+            ASSERT_TRUE(o.PumpUntilOnlyTheHungOneIsLeft(server, "/gamedownload/config/BaseData.json"));
             o.w.Seconds(9.5f);
             EXPECT_FALSE(o.w.hub->IsStartupDone()) << "gave up before its ten seconds";
             o.w.Seconds(1);
         }
-        ASSERT_TRUE(o.PumpUntil([&] { return o.w.hub->IsStartupDone(); }));
+        // The server clock is asked beside the documents and may answer after the menu is
+        // reached: wait for every reply, not just the start-up's (the hung one never comes).
+        const size_t abandoned = c.base.kind == Fault::Hang ? 1 : 0;
+        ASSERT_TRUE(o.PumpUntil([&] { return o.w.hub->IsStartupDone() && o.curl.InFlight() == abandoned; }));
         EXPECT_TRUE(o.w.hub->isInternetAvailable);
         EXPECT_STREQ(ServerDataHandler::ConfigSourceName(), c.source);
         ASSERT_NE(ServerDataHandler::Base(), nullptr);
@@ -202,7 +236,7 @@ TEST(StartupAgainstAFaultyServer, AHungServerClockGivesUpInTenSecondsAndTheDevic
     server.Set("/time.php", {Fault::Hang});
     OnlineWorld o(server);
     InternetHandler::Instance->probeUrl = server.base() + "/probe";
-    ASSERT_TRUE(o.PumpUntil([&] { return server.Hits("/time.php") > 0; }));
+    ASSERT_TRUE(o.PumpUntilOnlyTheHungOneIsLeft(server, "/time.php"));
     o.w.Seconds(9.5f);
     EXPECT_FALSE(o.w.hub->IsStartupDone() && o.w.hub->isServerClock);
     o.w.Seconds(1);
@@ -250,7 +284,7 @@ TEST(GameServerRequests, RepliesAreCheckedAndAHungOneTimesOut) {
             word = std::move(r);
         });
         if (c.reply.kind == Fault::Hang) {
-            ASSERT_TRUE(o.PumpUntil([&] { return server.Hits(path) > 0; }));
+            ASSERT_TRUE(o.PumpUntilOnlyTheHungOneIsLeft(server, path));
             o.w.Seconds(9.5f);
             EXPECT_FALSE(answered);
             o.w.Seconds(1);

@@ -3,10 +3,11 @@
 // a short crossfade when the track changes so a theme switch mid-run never clicks or leaves
 // a gap. Kept free of SDL so the fades can be checked sample by sample without a device.
 //
-// Threads: Play/Stop/SetVolume/IsPlaying/Current are for the main thread; Mix runs on the
-// audio thread. One mutex guards the voices; the main thread holds it only to swap state.
-// The audio thread never drops the last reference to a track, so big buffers are freed on
-// the main thread.
+// Threads: Stop/SetVolume/IsPlaying/Current are for the main thread; Play comes from the
+// main thread or from a track loader the moment its track is decoded (the caller orders its
+// Play calls, so the newest request is the last one made); Mix runs on the audio thread. One
+// mutex guards the voices; callers hold it only to swap state. The audio thread never drops
+// the last reference to a track, so big buffers are freed off it.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

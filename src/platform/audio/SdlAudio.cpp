@@ -38,6 +38,18 @@ constexpr size_t kMaxMusicTracks = 3;
 // One SDL_mixer per process: a second SdlAudio runs silent instead of fighting the first.
 bool gMixerTaken = false;
 
+// SDL_mixer's loaders are not safe to run on two threads at once: SDL picks its sample format
+// converters on first use with no lock, and two tracks decoding together then sometimes failed
+// with "No conversion from source format to float available", leaving a good clip marked
+// unplayable for the rest of the session. Every decode, the effects' on the main thread and
+// the music's on the loaders, goes through this one lock.
+std::mutex gDecodeMutex;
+
+Mix_Chunk* LoadClip(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gDecodeMutex);
+    return Mix_LoadWAV(path.c_str());
+}
+
 bool IsClipName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -135,7 +147,7 @@ struct SdlAudio::Impl {
             unplayable.insert(clip);
             return nullptr;
         }
-        Mix_Chunk* chunk = Files::Check(path, Files::kMediaLimit, "Audio") == Files::ReadStatus::Ok ? Mix_LoadWAV(path.c_str()) : nullptr;
+        Mix_Chunk* chunk = Files::Check(path, Files::kMediaLimit, "Audio") == Files::ReadStatus::Ok ? LoadClip(path) : nullptr;
         if (!chunk || chunk->alen == 0) {
             ReportOnce(clip, std::string("cannot be decoded (") + Mix_GetError() + "); nothing plays");
             if (chunk) Mix_FreeChunk(chunk);
@@ -222,7 +234,7 @@ struct SdlAudio::Impl {
             r.error = "it is not a readable sound file";
             return r;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = LoadClip(path);
         if (!chunk || chunk->alen == 0) {
             r.error = chunk ? "it holds no sound" : Mix_GetError();
             if (chunk) Mix_FreeChunk(chunk);

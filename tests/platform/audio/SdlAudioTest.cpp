@@ -161,6 +161,8 @@ TEST_F(AudioBackEnd, QuickSuccessionOfTracksEndsOnTheLastOne) {
         audio->PlayMusic("themeB");
     }
     ASSERT_TRUE(audiotest::WaitFor([&] { return !audio->MusicLoading(); }));
+    // Fifteen decodes ran side by side: none of the good clips may come out unplayable.
+    EXPECT_EQ(Count(Log::TakeCaptured(), "cannot be decoded"), 0u);
     // A late load of an earlier request must not take over: the mixer's track and the
     // request would then disagree and the music would count as stopped.
     EXPECT_EQ(audio->CurrentMusic(), "themeB");
