@@ -117,7 +117,14 @@ void HighItemsController::FixedUpdate() {
         return;
     }
     lockAllItem = false;
+    // A coin of the row that went past the runner can no longer be taken; left alone it would
+    // fly on through the camera, a coin the size of the screen.
+    for (GameObject* o : listCoins)
+        if (o->activeSelf() && o->transform()->position().z < -kBehindRunner) o->SetActive(false);
     if (listCoins.empty()) return;
+    // Nothing is laid while the runner climbs to (or sinks from) its cruising height: the camera
+    // is then below the row, which would come at it head-on.
+    if (Modules::mainCharacter && Modules::mainCharacter->transform()->position().y < heighItems - kCruiseMargin) return;
     GameObject* c = listCoins[static_cast<size_t>(oldIndexCoins)];
     if (!c->activeSelf()) {
         Place(c, 5.0f * static_cast<float>(indexLane));

@@ -18,6 +18,8 @@ class World;
 class HighItemsController : public engine::Component {
 public:
     float heighItems = 20.5f;  // a flight's cruising height, where the runner's body is
+    static constexpr float kBehindRunner = 2.0f;  // how far behind the runner a passed coin goes
+    static constexpr float kCruiseMargin = 6.0f;  // how far below cruising height rows stop
     float farMaxItems = 50;
     engine::vec2 rangeChange{15, 30};
     int percentItems = 5;

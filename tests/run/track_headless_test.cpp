@@ -105,7 +105,7 @@ nlohmann::json Summary(const std::string& skill, int seed, int seconds) {
 } // namespace
 
 TEST(BotSkill, ALowSkillReplaysTheSameRunsAndPlaysOnThroughTheResultPages) {
-    nlohmann::json a = Summary("0.3", 4, 150), b = Summary("0.3", 4, 150);
+    nlohmann::json a = Summary("0.1", 4, 240), b = Summary("0.1", 4, 240);
     ASSERT_FALSE(a.is_discarded());
     EXPECT_EQ(a, b);
     // Each crash is followed by the pages and the next run, with no one pressing anything.
