@@ -252,28 +252,12 @@ private:
 
 void Usage(std::FILE* to) { std::fputs(HeadlessUsage(), to); }
 
-// {"name": count, ...} in name order; the names are the game's own words, never escaped.
-std::string CountsJson(const std::map<std::string, long>& counts) {
-    std::string out = "{";
-    for (const auto& [name, n] : counts) {
-        if (out.size() > 1) out += ", ";
-        out += "\"" + name + "\": " + std::to_string(n);
-    }
-    return out + "}";
-}
-
-std::string JsonCounts(const std::map<std::string, int>& counts) {
-    std::string out = "{";
-    for (auto& [name, n] : counts) out += (out.size() > 1 ? ", \"" : "\"") + name + "\": " + std::to_string(n);
-    return out + "}";
-}
-
 // "adsShown" by kind and by network, and "rewardsGranted" by reward kind.
 std::string AdvertSummary(const PluginManager* hub) {
     PluginManager::AdvertTally t = hub ? hub->tally : PluginManager::AdvertTally{};
     return "\"adsShown\": {\"interstitial\": " + std::to_string(t.interstitials) + ", \"rewarded\": " + std::to_string(t.rewarded) +
-           ", \"interstitialByNetwork\": " + JsonCounts(t.interstitialsByNetwork) + ", \"rewardedByNetwork\": " +
-           JsonCounts(t.rewardedByNetwork) + "}, \"rewardsGranted\": " + JsonCounts(t.rewardsGranted);
+           ", \"interstitialByNetwork\": " + RunStats::CountsJson(t.interstitialsByNetwork) + ", \"rewardedByNetwork\": " +
+           RunStats::CountsJson(t.rewardedByNetwork) + "}, \"rewardsGranted\": " + RunStats::CountsJson(t.rewardsGranted);
 }
 
 } // namespace
@@ -511,8 +495,8 @@ int RunHeadless(int argc, char** argv) {
                           stats->crashes, track ? track->segmentsLaid : 0L, online ? "true" : "false", ServerDataHandler::ConfigSourceName(),
                           serverTime.c_str(), pages.c_str());
             result = buf;
-            result += ", \"crashKinds\": " + CountsJson(stats->crashKinds) + ", \"chaserCatches\": " + std::to_string(stats->chaserCatches) +
-                      ", \"stumbleCauses\": " + CountsJson(stats->stumbleCauses) + ", \"runSeconds\": [";
+            result += ", \"crashKinds\": " + RunStats::CountsJson(stats->crashKinds) + ", \"chaserCatches\": " + std::to_string(stats->chaserCatches) +
+                      ", \"stumbleCauses\": " + RunStats::CountsJson(stats->stumbleCauses) + ", \"runSeconds\": [";
             std::vector<float> runs = stats->AllRunSeconds();
             for (size_t i = 0; i < runs.size(); ++i) {
                 std::snprintf(buf, sizeof buf, "%s%.2f", i ? ", " : "", runs[i]);

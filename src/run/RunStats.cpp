@@ -38,15 +38,6 @@ void RunStats::CountHoverboardUsed() {
     if (gCurrent) ++gCurrent->hoverboardsUsed;
 }
 
-std::string RunStats::CountsJson(const std::map<std::string, long>& counts) {
-    std::string out = "{";
-    for (const auto& [name, n] : counts) {
-        if (out.size() > 1) out += ", ";
-        out += "\"" + name + "\": " + std::to_string(n);
-    }
-    return out + "}";
-}
-
 void RunStats::Awake() {
     gCurrent = this;
     HeroController::crashed = [this](TypeFalling kind) {

@@ -44,8 +44,15 @@ public:
     static void CountPowerUp(TypeItems kind);
     static void CountHoverboardUsed();
     static void CountRevive();
-    // {"name": count, ...} in name order.
-    static std::string CountsJson(const std::map<std::string, long>& counts);
+    // {"name": count, ...} in name order; the names are the game's own words, never escaped.
+    template <typename Count> static std::string CountsJson(const std::map<std::string, Count>& counts) {
+        std::string out = "{";
+        for (const auto& [name, n] : counts) {
+            if (out.size() > 1) out += ", ";
+            out += "\"" + name + "\": " + std::to_string(n);
+        }
+        return out + "}";
+    }
 
     // The stats of the world, or nullptr.
     static RunStats* Current();

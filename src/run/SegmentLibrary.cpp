@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Files.h"
@@ -21,22 +22,12 @@ namespace {
 constexpr const char* kThemeNames[] = {"BeachExhibition", "WaterOnRoad", "Beach", "Village", "City", "Snow"};
 constexpr const char* kThemeLetters = "CHGBDI";
 
-struct ItemName {
-    const char* name;
-    TypeItems item;
-};
-// Pickup kinds a design may place; coins go in coin rows instead.
-constexpr ItemName kItemNames[] = {
-    {"key", TypeItems::key},           {"sneaker", TypeItems::sneaker},         {"magnet", TypeItems::magnet},
-    {"jetpack", TypeItems::jetpack},   {"trampoline", TypeItems::trampoline},   {"xpoint", TypeItems::xpoint},
-    {"hoverboard", TypeItems::hoverboard}, {"scoreBooster", TypeItems::scoreBooster}, {"headStart", TypeItems::headStart},
-    {"mysteryBox", TypeItems::mysteryBox}, {"hoverbike", TypeItems::hoverbike}, {"teleport", TypeItems::teleport},
-    {"missions", TypeItems::missions}, {"challenge", TypeItems::challenge},     {"nextGate", TypeItems::nextGate},
-    {"roadBonus", TypeItems::roadBonus}, {"boxBonus", TypeItems::boxBonus},     {"startTunner", TypeItems::startTunner},
-    {"endTunner", TypeItems::endTunner}, {"juice", TypeItems::juice},           {"corn", TypeItems::corn},
-    {"donut", TypeItems::donut},       {"Burger", TypeItems::Burger},           {"pizza", TypeItems::pizza},
-    {"Apple", TypeItems::Apple},       {"IceCream", TypeItems::IceCream},
-};
+// The pickup kind a design names, by the kinds' own names; coins go in coin rows instead.
+std::optional<TypeItems> PickupKind(const std::string& name) {
+    for (int i = static_cast<int>(TypeItems::key); i <= static_cast<int>(TypeItems::IceCream); ++i)
+        if (name == TypeItemsName(static_cast<TypeItems>(i))) return static_cast<TypeItems>(i);
+    return std::nullopt;
+}
 
 // Reads one statement: a verb, then "key value" pairs and bare flags.
 class Statement {
@@ -332,9 +323,8 @@ void ParsePickup(Statement& st, DesignParse& p) {
     PickupEntry e;
     e.line = p.line;
     std::string kind = st.Word(0);
-    auto it = std::find_if(std::begin(kItemNames), std::end(kItemNames), [&](const ItemName& n) { return kind == n.name; });
-    if (it == std::end(kItemNames)) st.Fail("unknown pickup '" + kind + "'");
-    else e.typeItem = static_cast<int>(it->item);
+    if (std::optional<TypeItems> item = PickupKind(kind)) e.typeItem = static_cast<int>(*item);
+    else st.Fail("unknown pickup '" + kind + "'");
     if (auto l = st.Lane()) e.lane = *l;
     if (auto z = st.Number("z", true, 0, 300)) e.z = *z;
     if (auto c = st.Integer("chance", false, 0, 100)) e.chance = *c;
